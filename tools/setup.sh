@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the build packages, builds the plug-in in Release, installs it where
+# Linux VST2 hosts look for it, and shows what a host sees when it loads it.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build/release"
+
+bash "$root/tools/install-packages.sh"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --target Lullwick_VST lullwick-vsthost
+
+if [ "$(id -u)" -eq 0 ]; then
+    destination=/usr/lib/lxvst
+else
+    destination="$HOME/.lxvst"
+fi
+
+mkdir -p "$destination"
+install -m 0644 "$build/Lullwick_artefacts/Release/VST/libLullwick.so" "$destination/Lullwick.so"
+
+if [ -x "$root/tools/install-appdata.sh" ] || [ -f "$root/tools/install-appdata.sh" ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        bash "$root/tools/install-appdata.sh" "$build"
+    else
+        echo "Run as root to create the shared application-data folder under /opt." >&2
+    fi
+fi
+
+echo "Installed $destination/Lullwick.so"
+"$build/tools/vsthost/lullwick-vsthost" info "$destination/Lullwick.so"
