@@ -79,6 +79,8 @@ public:
 private:
     void addParametersFromDescriptors();
     void addVoices();
+    void loadSampleSounds();
+    void loadImpulseResponses();
     void clearPendingUiNotes();
 
     float getNormalisedValue (ParameterIndex index) const;
