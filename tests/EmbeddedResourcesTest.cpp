@@ -34,6 +34,16 @@ namespace
             new juce::MemoryInputStream (resource.data, (size_t) resource.size, false), true));
     }
 
+    /** Every embedded WAV is 24-bit PCM at 44.1 kHz. */
+    testing::AssertionResult hasFormat (const juce::AudioFormatReader& reader, unsigned int channels, juce::int64 frames)
+    {
+        if (reader.numChannels != channels || reader.bitsPerSample != 24 || reader.sampleRate != 44100.0
+            || reader.lengthInSamples != frames)
+            return testing::AssertionFailure() << reader.numChannels << " channels, " << reader.bitsPerSample << " bit, "
+                                               << reader.sampleRate << " Hz, " << reader.lengthInSamples << " frames";
+        return testing::AssertionSuccess();
+    }
+
     juce::AudioBuffer<float> readAll (juce::AudioFormatReader& reader)
     {
         juce::AudioBuffer<float> buffer ((int) reader.numChannels, (int) reader.lengthInSamples);
@@ -198,10 +208,7 @@ TEST_P (GeneratedTine, IsMono24BitAtItsLengthAndRootPitch)
     auto reader = openWav (tine.resourceName);
     ASSERT_NE (reader, nullptr);
 
-    EXPECT_EQ (reader->numChannels, 1u);
-    EXPECT_EQ (reader->bitsPerSample, 24u);
-    EXPECT_EQ (reader->sampleRate, 44100.0);
-    ASSERT_EQ (reader->lengthInSamples, tine.frames);
+    ASSERT_TRUE (hasFormat (*reader, 1, tine.frames));
 
     const auto audio = readAll (*reader);
     const double measured = strongestFrequency (audio.getReadPointer (0), audio.getNumSamples(), reader->sampleRate);
@@ -274,10 +281,7 @@ TEST (GeneratedRooms, AreStereo24BitWithDecorrelatedTailsWhoseHighsDieFirst)
         auto reader = openWav (impulseResponseResourceName (c.room).toRawUTF8());
         ASSERT_NE (reader, nullptr);
 
-        EXPECT_EQ (reader->numChannels, 2u);
-        EXPECT_EQ (reader->bitsPerSample, 24u);
-        EXPECT_EQ (reader->sampleRate, 44100.0);
-        ASSERT_EQ (reader->lengthInSamples, c.frames);
+        ASSERT_TRUE (hasFormat (*reader, 2, c.frames));
 
         const auto audio = readAll (*reader);
         EXPECT_LT (peakOf (audio, 0, c.frames), 1.0f);
