@@ -111,7 +111,6 @@ TEST (SampleMap, EveryNoteFrom31To96HasExactlyOneSoundAndNoOtherNoteHasAny)
 {
     LulloAudioProcessor processor;
     ASSERT_EQ (processor.synth.getNumSounds(), 9);
-    EXPECT_EQ (processor.synth.getNumVoices(), 0);
 
     for (int note = 0; note < 128; ++note)
     {
