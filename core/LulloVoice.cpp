@@ -183,7 +183,13 @@ void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     // step is the same on every sample.
     const double steadyStep = getPitchStep ((double) playingDetune, *sound);
 
-    for (int k = 0; k < numSamples; ++k)
+    // The filters run on local copies: their state then stays in registers
+    // instead of being stored and reloaded around every output write.
+    Biquad4 resonator = bandPass;
+    Biquad4 smoothing = lowPass;
+    bool finished = false;
+
+    for (int k = 0; k < numSamples && ! finished; ++k)
     {
         const int index = (int) playPosition;
         const float fraction = (float) (playPosition - index);
@@ -192,40 +198,45 @@ void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         const float dry = (envelope.getNextSample() * noteGain) * sample;
         const Float4 drySplat = splat (dry);
 
-        const Float4 resonated = bandPass.processSample (drySplat);
+        const Float4 resonated = resonator.processSample (drySplat);
         const Float4 combbed = comb.readInterpolated();
         comb.write (combbed * combFeedback + resonated);
         comb.advance();
 
         const Float4 mixed = combbed * combGain * resonatorMix + dryMix * drySplat;
-        const float out = lane0 (lowPass.processSample (mixed));
+        const float out = lane0 (smoothing.processSample (mixed));
 
         left[k] += out;
 
         if (right != nullptr)
             right[k] += out;
 
-        const float wobble = vibrato.next();
-        const float fade = fadeIn.next();
-
         if (depth == 0.0)
         {
+            // The vibrato is silent, but its phase and fade-in run on so that
+            // a mod-wheel move later in the note picks them up where they are.
+            vibrato.advance();
+            fadeIn.next();
             playPosition += steadyStep;
         }
         else
         {
+            const float wobble = vibrato.next();
+            const float fade = fadeIn.next();
             float raise = fade * ((wobble + 1.0f) * 0.5f);
             raise = (float) ((double) raise * depth);
             const double semitones = (double) (raise * vibratoDepth) + (double) playingDetune;
             playPosition += getPitchStep (semitones, *sound);
         }
 
-        if (playPosition > end)
-        {
-            stopNote (0.0f, false);
-            return;
-        }
+        finished = playPosition > end;
     }
+
+    bandPass = resonator;
+    lowPass = smoothing;
+
+    if (finished)
+        stopNote (0.0f, false);
 }
 
 void LulloVoice::prepare (double sampleRate)

@@ -34,6 +34,12 @@ void VibratoLfo::setFrequency (float hz) noexcept
 float VibratoLfo::next() noexcept
 {
     const float value = std::cos (phase);
+    advance();
+    return value;
+}
+
+void VibratoLfo::advance() noexcept
+{
     phase += phaseIncrement;
 
     if (phase >= twoPi)
@@ -45,6 +51,4 @@ float VibratoLfo::next() noexcept
         if (phase >= twoPi)
             phase = std::fmod (phase, twoPi);
     }
-
-    return value;
 }

@@ -14,6 +14,10 @@ struct VibratoLfo
     /** cos (phase) for this sample, then one step; always in [-1, 1]. */
     float next() noexcept;
 
+    /** The step of next() without its cosine, for samples whose vibrato
+        is not heard but whose phase must keep running. */
+    void advance() noexcept;
+
     float frequency = 1.0f;
     float phase = 0.0f;
     float sampleRate = 0.0f;
