@@ -1,5 +1,10 @@
 #include "core/LulloAudioProcessor.h"
 
+#include "core/LulloSound.h"
+#include "core/SampleMap.h"
+
+#include <BinaryData.h>
+
 #include <cmath>
 
 LulloAudioProcessor::LulloAudioProcessor()
@@ -7,6 +12,8 @@ LulloAudioProcessor::LulloAudioProcessor()
 {
     addParametersFromDescriptors();
     fillVoiceSpread();
+    loadSampleSounds();
+    loadImpulseResponses();
 
     // Balanced at one half passes dry and wet each at unity gain; the room's
     // level is set by roomGain alone.
@@ -26,6 +33,54 @@ void LulloAudioProcessor::fillVoiceSpread()
 {
     for (int i = 0; i < numVoices; ++i)
         voiceSpread[(size_t) i] = std::sin ((float) ((double) ((float) i / 66.0f) * juce::MathConstants<double>::twoPi));
+}
+
+void LulloAudioProcessor::loadSampleSounds()
+{
+    juce::WavAudioFormat wavFormat;
+
+    for (const auto& row : sampleMap)
+    {
+        int size = 0;
+        const auto* bytes = BinaryData::getNamedResource (row.resourceName, size);
+
+        // A resource that is missing or does not open as a WAV leaves its
+        // notes silent rather than taking the plug-in down.
+        if (bytes == nullptr || size <= 0)
+            continue;
+
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            wavFormat.createReaderFor (new juce::MemoryInputStream (bytes, (size_t) size, false), true));
+
+        if (reader == nullptr)
+            continue;
+
+        juce::BigInteger notes;
+        notes.setRange (row.lowestNote, row.highestNote - row.lowestNote + 1, true);
+
+        // The release lasts as long as the whole sample, so a note-off never
+        // cuts a tine short.
+        const auto seconds = reader->sampleRate > 0.0 ? (double) reader->lengthInSamples / reader->sampleRate : 0.0;
+        synth.addSound (new LulloSound (*reader, notes, row.rootNote, 0.0, seconds, seconds));
+    }
+}
+
+void LulloAudioProcessor::loadImpulseResponses()
+{
+    for (size_t room = 0; room < rooms.size(); ++room)
+    {
+        int size = 0;
+        const auto* bytes = BinaryData::getNamedResource (impulseResponseResourceName ((int) room).toRawUTF8(), size);
+
+        if (bytes == nullptr || size <= 0)
+            continue;
+
+        rooms[room].loadImpulseResponse (bytes, (size_t) size,
+                                         juce::dsp::Convolution::Stereo::yes,
+                                         juce::dsp::Convolution::Trim::no,
+                                         0,
+                                         juce::dsp::Convolution::Normalise::yes);
+    }
 }
 
 void LulloAudioProcessor::clearPendingUiNotes()

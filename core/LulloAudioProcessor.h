@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LulloSynth.h"
 #include "core/ParameterDescriptor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -44,6 +45,7 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    LulloSynth synth;
     std::array<juce::dsp::Convolution, 2> rooms;
     int currentRoom = -1;
     juce::dsp::DryWetMixer<float> roomMixer;
@@ -58,6 +60,8 @@ public:
 
 private:
     void addParametersFromDescriptors();
+    void loadSampleSounds();
+    void loadImpulseResponses();
     void fillVoiceSpread();
     void clearPendingUiNotes();
 

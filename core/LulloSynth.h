@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The plug-in's synthesiser: the framework's voice allocation, plus the
+    mod-wheel position that every voice reads while it renders. */
+class LulloSynth : public juce::Synthesiser
+{
+public:
+    LulloSynth();
+    ~LulloSynth() override;
+
+    /** 0 to 1: the block's last controller-1 value / 127. Written and read
+        on the audio thread only. */
+    double modWheel = 0.0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LulloSynth)
+};
