@@ -493,7 +493,7 @@ void AlgorithmicReverb::processMono (const float* input, float* output, int numS
 {
     numSamples = std::max (numSamples, 0);
 
-    if (! ready || input == nullptr || output == nullptr)
+    if (! ready)
     {
         if (output != nullptr)
             std::fill (output, output + numSamples, 0.0f);
@@ -503,6 +503,9 @@ void AlgorithmicReverb::processMono (const float* input, float* output, int numS
 
     // The mono path has no width: its early taps are those of spread 0.
     applySpreadToEarlyTaps (zero());
+
+    if (input == nullptr || output == nullptr)
+        return;
 
     for (int start = 0; start < numSamples; start += workBufferSize)
         processMonoPiece (input + start, output + start, std::min (workBufferSize, numSamples - start));
