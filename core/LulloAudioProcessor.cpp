@@ -1,17 +1,19 @@
 #include "core/LulloAudioProcessor.h"
 
 #include "core/LulloSound.h"
+#include "core/LulloVoice.h"
 #include "core/SampleMap.h"
 
 #include <BinaryData.h>
 
 #include <cmath>
+#include <cstdint>
 
 LulloAudioProcessor::LulloAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     addParametersFromDescriptors();
-    fillVoiceSpread();
+    addVoices();
     loadSampleSounds();
     loadImpulseResponses();
 
@@ -29,10 +31,13 @@ void LulloAudioProcessor::addParametersFromDescriptors()
         addParameter (row.createParameter ({}, {}).release());
 }
 
-void LulloAudioProcessor::fillVoiceSpread()
+void LulloAudioProcessor::addVoices()
 {
     for (int i = 0; i < numVoices; ++i)
+    {
+        synth.addVoice (new LulloVoice (synth));
         voiceSpread[(size_t) i] = std::sin ((float) ((double) ((float) i / 66.0f) * juce::MathConstants<double>::twoPi));
+    }
 }
 
 void LulloAudioProcessor::loadSampleSounds()
@@ -91,8 +96,50 @@ void LulloAudioProcessor::clearPendingUiNotes()
 
 const juce::String LulloAudioProcessor::getName() const { return "Lullwick"; }
 
-void LulloAudioProcessor::prepareToPlay (double, int)
+float LulloAudioProcessor::getNormalisedValue (ParameterIndex index) const
 {
+    // Automation or a host may hand over anything; NaN would pass the
+    // framework's own clamp and reach the gains.
+    const float value = getParameters()[index]->getValue();
+    return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
+}
+
+int LulloAudioProcessor::getChoiceIndex (ParameterIndex index) const
+{
+    // The framework rounds whatever value it holds, NaN included; the index
+    // picks a room or a table row, so it is kept to the choices.
+    const auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (getParameters()[index]);
+    return choice != nullptr ? juce::jlimit (0, choice->choices.size() - 1, choice->getIndex()) : 0;
+}
+
+void LulloAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    // Written so that a NaN rate also falls back to the lowest rate.
+    const double rate = sampleRate >= 44100.0 ? sampleRate : 44100.0;
+    const int sectionSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+
+    synth.setCurrentPlaybackSampleRate (rate);
+
+    const juce::dsp::ProcessSpec spec { rate, (juce::uint32) sectionSize, 2 };
+    rooms[0].prepare (spec);
+    rooms[1].prepare (spec);
+    setLatencySamples (rooms[(size_t) getChoiceIndex (roomParameter)].getLatency());
+
+    roomMixer.prepare (spec);
+    roomGain.prepare (spec);
+
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<LulloVoice*> (synth.getVoice (i)))
+            voice->prepare (rate);
+
+    roomGain.setRampDurationSeconds ((double) 0.02f);
+
+    volumeGain.snapToTarget();
+
+    blockMidi.ensureSize (reservedMidiBytes);
+    sectionMidi.ensureSize (reservedMidiBytes);
+    preparedBlockSize = sectionSize;
+
     clearPendingUiNotes();
 }
 
@@ -101,11 +148,177 @@ void LulloAudioProcessor::releaseResources()
     clearPendingUiNotes();
 }
 
+void LulloAudioProcessor::mergePendingUiNotes (juce::MidiBuffer& midi, int numSamples)
+{
+    const juce::ScopedLock lock (pendingUiNotesLock);
+
+    if (! pendingUiNotes.isEmpty())
+    {
+        // The stamps are the millisecond counter, which passes the int sign
+        // change after 24.8 days: every distance is taken modulo 2^32, from
+        // the first stamp, so the buffer's sorted order may start with notes
+        // that came later.
+        const auto stampOf = [] (const juce::MidiMessageMetadata& event) { return (uint32_t) event.samplePosition; };
+        const uint32_t reference = stampOf (*pendingUiNotes.cbegin());
+        const auto offsetOf = [&] (const juce::MidiMessageMetadata& event) { return (int64_t) (int32_t) (stampOf (event) - reference); };
+
+        int64_t earliest = 0, latest = 0;
+        int numEvents = 0, firstIndex = 0;
+
+        for (const auto event : pendingUiNotes)
+        {
+            const auto offset = offsetOf (event);
+
+            if (offset < earliest)
+            {
+                earliest = offset;
+                firstIndex = numEvents;
+            }
+
+            latest = juce::jmax (latest, offset);
+            ++numEvents;
+        }
+
+        const double scale = (double) numSamples / (double) (latest - earliest + 1);
+
+        const auto addInTimeOrder = [&] (bool fromFirst)
+        {
+            int index = 0;
+
+            for (const auto event : pendingUiNotes)
+            {
+                if ((index++ >= firstIndex) == fromFirst)
+                {
+                    const int position = juce::roundToInt ((double) (offsetOf (event) - earliest) * scale);
+                    midi.addEvent (event.data, event.numBytes, juce::jlimit (0, juce::jmax (0, numSamples - 1), position));
+                }
+            }
+        };
+
+        addInTimeOrder (true);
+        addInTimeOrder (false);
+    }
+
+    pendingUiNotes.clear();
+}
+
+void LulloAudioProcessor::readModWheel (const juce::MidiBuffer& midi)
+{
+    for (const auto event : midi)
+        if (event.numBytes >= 3 && (event.data[0] & 0xf0) == 0xb0 && event.data[1] == 1)
+            synth.modWheel = event.data[2] / 127.0;
+}
+
+void LulloAudioProcessor::handCharacterToVoices()
+{
+    const int character = getChoiceIndex (characterParameter);
+
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+    {
+        if (auto* voice = dynamic_cast<LulloVoice*> (synth.getVoice (i)))
+        {
+            voice->characterAmount = characterAmounts[character];
+            voice->characterDetune = characterDetunes[character] * voiceSpread[(size_t) i];
+            voice->reversePlayback = character == 0;
+        }
+    }
+}
+
+void LulloAudioProcessor::selectRoom()
+{
+    const int room = getChoiceIndex (roomParameter);
+
+    if (room != currentRoom)
+    {
+        // The newly selected room starts from silence; the other one is
+        // simply no longer processed, so its tail is cut.
+        currentRoom = room;
+        rooms[(size_t) room].reset();
+        setLatencySamples (rooms[(size_t) room].getLatency());
+    }
+
+    roomGain.setGainLinear (getNormalisedValue (roomMixParameter) * 6.981f);
+}
+
+void LulloAudioProcessor::setOutputRamps (int numSamples)
+{
+    volumeGain.setRampLength (juce::jmin (numSamples, 128));
+    volumeGain.setTarget ((getNormalisedValue (volumeParameter) * 2.0f) * 0.7f);
+}
+
 void LulloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
     buffer.clear();
+
+    guiMidiFifo.push (midiMessages);
+
+    // An empty block leaves the comb's notes waiting and starts no ramp; an
+    // unprepared processor has nothing to render with.
+    if (numSamples > 0 && preparedBlockSize > 0)
+    {
+        blockMidi.clear();
+        blockMidi.addEvents (midiMessages, 0, -1, 0);
+        mergePendingUiNotes (blockMidi, numSamples);
+
+        readModWheel (blockMidi);
+        handCharacterToVoices();
+        selectRoom();
+        setOutputRamps (numSamples);
+
+        if (numSamples <= preparedBlockSize)
+        {
+            renderSection (buffer, blockMidi, 0, numSamples);
+        }
+        else
+        {
+            // The host sent more than it announced: play it in sections that
+            // fit what the rooms and the mixer were prepared for.
+            for (int start = 0; start < numSamples; start += preparedBlockSize)
+            {
+                const int length = juce::jmin (preparedBlockSize, numSamples - start);
+                sectionMidi.clear();
+                sectionMidi.addEvents (blockMidi, start, length, 0);
+                renderSection (buffer, sectionMidi, start, length);
+            }
+        }
+    }
+
     midiMessages.clear();
+}
+
+void LulloAudioProcessor::renderSection (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                                         int startSample, int numSamples)
+{
+    synth.renderNextBlock (buffer, midi, startSample, numSamples);
+
+    auto block = juce::dsp::AudioBlock<float> (buffer).getSubBlock ((size_t) startSample, (size_t) numSamples);
+    juce::dsp::ProcessContextReplacing<float> context (block);
+
+    // Balanced at one half, the mixer adds the room's output to the dry voices
+    // at unity; roomGain alone sets the room's level.
+    roomMixer.pushDrySamples (block);
+    rooms[(size_t) currentRoom].process (context);
+    roomGain.process (context);
+    roomMixer.mixWetSamples (block);
+
+    applyOutputGains (buffer, startSample, numSamples);
+}
+
+void LulloAudioProcessor::applyOutputGains (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
+{
+    const int numChannels = buffer.getNumChannels();
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    for (int j = startSample; j < startSample + numSamples; ++j)
+    {
+        const float gain = volumeGain.getNextValue();
+
+        for (int k = 0; k < numChannels; ++k)
+            channels[k][j] = channels[k][j] * gain;
+    }
 }
 
 double LulloAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/LulloSynth.h"
+#include "core/MidiMessageFifo.h"
 #include "core/ParameterDescriptor.h"
+#include "core/SmoothedValue4.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -45,25 +47,60 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** The notes waiting in pendingUiNotes, added to midi at sample
+        positions that keep their order and relative spacing, squeezed into
+        the block; then pendingUiNotes is emptied. Audio thread only. */
+    void mergePendingUiNotes (juce::MidiBuffer& midi, int numSamples);
+
+    /** What the Character choices give every voice. */
+    static constexpr float characterAmounts[4] = { 0.0f, 1.0f, 0.5f, 0.0f };
+    static constexpr float characterDetunes[4] = { 0.0f, 0.12f, 0.07f, 0.0f };
+
+    /** The most host MIDI, in bytes, that a block can carry without the
+        audio thread growing its working copy. */
+    static constexpr int reservedMidiBytes = 65536;
+
     LulloSynth synth;
     std::array<juce::dsp::Convolution, 2> rooms;
     int currentRoom = -1;
     juce::dsp::DryWetMixer<float> roomMixer;
     juce::dsp::Gain<float> roomGain;
+    MidiMessageFifo guiMidiFifo;
 
     /** Per-voice factor of the Character detune, so that the voices of a
         chord spread around the note instead of all drifting one way. */
     std::array<float, numVoices> voiceSpread {};
+
+    SmoothedValue4 volumeGain { 0.5f };
 
     juce::CriticalSection pendingUiNotesLock;
     juce::MidiBuffer pendingUiNotes;
 
 private:
     void addParametersFromDescriptors();
+    void addVoices();
     void loadSampleSounds();
     void loadImpulseResponses();
-    void fillVoiceSpread();
     void clearPendingUiNotes();
+
+    float getNormalisedValue (ParameterIndex index) const;
+    int getChoiceIndex (ParameterIndex index) const;
+
+    void readModWheel (const juce::MidiBuffer& midi);
+    void handCharacterToVoices();
+    void selectRoom();
+    void setOutputRamps (int numSamples);
+    void renderSection (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int startSample, int numSamples);
+    void applyOutputGains (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
+
+    // The host's MIDI joined by the comb's notes, and the slice of it that one
+    // section of an oversized block plays; both sized in prepareToPlay so the
+    // audio thread does not allocate for them.
+    juce::MidiBuffer blockMidi, sectionMidi;
+
+    // The block size the rooms and the mixer were prepared for; 0 until the
+    // host prepares, and no audio is rendered before then.
+    int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LulloAudioProcessor)
 };
