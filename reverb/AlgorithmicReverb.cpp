@@ -67,22 +67,28 @@ void AlgorithmicReverb::setReverbType (RoomType type) noexcept
         reverbType.value = type;
 }
 
+namespace
+{
+void requestEq (bool& bypassRequest, PendingSetting<int>& typeSetting, PendingSetting<float>& frequencySetting,
+                PendingSetting<float>& qSetting, PendingSetting<float>& gainSetting,
+                bool bypassed, EqFilterType type, float frequency, float q, float gainDb) noexcept
+{
+    bypassRequest = bypassed;
+    typeSetting.value = type;
+    frequencySetting.value = frequency;
+    qSetting.value = q;
+    gainSetting.value = gainDb;
+}
+} // namespace
+
 void AlgorithmicReverb::setPreEq (bool bypassed, EqFilterType type, float frequency, float q, float gainDb) noexcept
 {
-    preEqBypassed = bypassed;
-    preEqType.value = type;
-    preEqFrequency.value = frequency;
-    preEqQ.value = q;
-    preEqGainDb.value = gainDb;
+    requestEq (preEqBypassed, preEqType, preEqFrequency, preEqQ, preEqGainDb, bypassed, type, frequency, q, gainDb);
 }
 
 void AlgorithmicReverb::setPostEq (bool bypassed, EqFilterType type, float frequency, float q, float gainDb) noexcept
 {
-    postEqBypassed = bypassed;
-    postEqType.value = type;
-    postEqFrequency.value = frequency;
-    postEqQ.value = q;
-    postEqGainDb.value = gainDb;
+    requestEq (postEqBypassed, postEqType, postEqFrequency, postEqQ, postEqGainDb, bypassed, type, frequency, q, gainDb);
 }
 
 //==============================================================================
