@@ -20,8 +20,6 @@ struct alignas (16) Float4
     Float4() noexcept : v (_mm_setzero_ps()) {}
     Float4 (__m128 value) noexcept : v (value) {}
 
-    operator __m128() const noexcept { return v; }
-
     __m128 v;
 };
 

@@ -11,9 +11,6 @@ namespace
 {
     constexpr double speedOfSound = 343.0;
 
-    // Crossovers of the tail's five bands; every band decays at its own rate.
-    constexpr std::array<double, 4> tailCrossoversHz { 250.0, 1000.0, 4000.0, 10000.0 };
-
     // The direct sound reaches the nearer microphone here, leaving room for
     // the interpolation kernel's left half.
     constexpr double firstArrivalFrames = 24.0;
@@ -104,41 +101,33 @@ namespace
         return early;
     }
 
-    /** Diffuse tail for one microphone: noise of its own, split into bands
-        that each die away at their own rate, highs first. */
+    /** Diffuse tail for one microphone: noise of its own under an
+        exponential decay, through a low-pass whose cutoff falls as the tail
+        goes on. Air and walls absorb highs faster than lows, so the higher a
+        frequency, the sooner it passes the cutoff and the faster it dies. */
     std::vector<double> renderTail (const RoomSpec& spec, Random& random)
     {
         const size_t frames = (size_t) spec.frames;
-        std::array<OnePoleLowPass, tailCrossoversHz.size()> splitters {
-            OnePoleLowPass (tailCrossoversHz[0]), OnePoleLowPass (tailCrossoversHz[1]),
-            OnePoleLowPass (tailCrossoversHz[2]), OnePoleLowPass (tailCrossoversHz[3]) };
-
-        std::array<double, 5> decayPerFrame {};
-        for (size_t band = 0; band < decayPerFrame.size(); ++band)
-            decayPerFrame[band] = std::exp (-std::log (1000.0) / (spec.decaySeconds[band] * sampleRate));
-
-        std::array<double, 5> envelope { 1.0, 1.0, 1.0, 1.0, 1.0 };
+        const double decayPerFrame = std::exp (-std::log (1000.0) / (spec.tailDecaySeconds * sampleRate));
+        double envelope = 1.0;
+        double stage1 = 0.0, stage2 = 0.0;
         std::vector<double> tail (frames, 0.0);
 
         for (size_t i = 0; i < frames; ++i)
         {
-            const double noise = random.nextGaussian();
-            double below = 0.0;
-            double sum = 0.0;
+            const double t = ((double) i - firstArrivalFrames) / sampleRate;
+            const double cutoff = spec.tailBrightnessHz * std::pow (0.5, std::max (0.0, t) / spec.tailDarkeningSeconds);
+            const double coefficient = 1.0 - std::exp (-twoPi * cutoff / sampleRate);
 
-            for (size_t band = 0; band <= splitters.size(); ++band)
-            {
-                const double upTo = band < splitters.size() ? splitters[band].process (noise) : noise;
-                sum += (upTo - below) * envelope[band];
-                envelope[band] *= decayPerFrame[band];
-                below = upTo;
-            }
+            // Two one-pole stages: 12 dB per octave above the cutoff.
+            stage1 += coefficient * (random.nextGaussian() - stage1);
+            stage2 += coefficient * (stage1 - stage2);
 
             // The tail builds up from the direct sound on, as reflections
             // multiply; before that only the early reflections are heard.
-            const double t = ((double) i - firstArrivalFrames) / sampleRate;
             const double build = t <= 0.0 ? 0.0 : 1.0 - std::exp (-t / spec.tailBuildSeconds);
-            tail[i] = sum * build;
+            tail[i] = stage2 * envelope * build;
+            envelope *= decayPerFrame;
         }
 
         return tail;

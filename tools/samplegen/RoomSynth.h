@@ -20,7 +20,9 @@ struct RoomSpec
     int maxReflectionOrder;
     double earlySeconds;                 // reflections later than this are left to the tail
     double brightnessHz;                 // low-pass of a first-order reflection
-    std::array<double, 5> decaySeconds;  // tail T60 per band, lows first
+    double tailDecaySeconds;             // T60 of the tail's lows
+    double tailBrightnessHz;             // the tail's low-pass cutoff at the start
+    double tailDarkeningSeconds;         // time in which that cutoff halves
     double directToReverberantDb;
     double tailBuildSeconds;
 };

@@ -17,8 +17,7 @@ namespace
     // Above this the partials add only hiss to the tine; they are dropped.
     constexpr double highestPartialHz = 17500.0;
 
-    /** A decaying sinusoid that starts at zero phase, so no partial jumps at
-        the onset. */
+    /** A decaying sinusoid; the onset ramp brings it in without a jump. */
     struct Partial
     {
         double frequency;
@@ -27,18 +26,30 @@ namespace
         double phase;
     };
 
+    /** Decay time (e^-1) of the fundamental's long ring: it falls 80 dB
+        over the file, so the file ends in silence. */
+    double ringSeconds (double fileSeconds)
+    {
+        return fileSeconds / std::log (decibelsToGain (80.0));
+    }
+
     /** The level of the fundamental: a quick initial drop while the tine
-        hands energy to the comb's base, then the long ring. The long ring is
-        set to fall about 80 dB over the file. */
+        hands energy to the comb's base, then the long ring. */
     double fundamentalEnvelope (double t, double fileSeconds)
     {
-        const double ringSeconds = fileSeconds / std::log (decibelsToGain (80.0));
-        return 0.3 * std::exp (-t / 0.16) + 0.7 * std::exp (-t / ringSeconds);
+        return 0.3 * std::exp (-t / 0.16) + 0.7 * std::exp (-t / ringSeconds (fileSeconds));
+    }
+
+    /** How long a bending mode rings: steel loses energy faster the
+        higher it vibrates. A decay time, e^-1, in seconds. */
+    double bendingModeDecay (double frequency)
+    {
+        return 0.11 * std::pow (1840.0 / frequency, 0.7);
     }
 
     std::vector<Partial> makeBendingModes (double f0, double fileSeconds, Random& random)
     {
-        const double ringSeconds = fileSeconds / std::log (decibelsToGain (80.0));
+        constexpr std::array<double, 4> startLevels { 1.0, 0.5, 0.25, 0.14 };
         std::vector<Partial> partials;
 
         for (size_t mode = 1; mode < bendingModeRatios.size(); ++mode)
@@ -51,11 +62,10 @@ namespace
             if (frequency > highestPartialHz)
                 break;
 
-            // Higher modes start weaker and lose their energy faster;
-            // very high ones are tamed so the top tines do not whistle.
-            const double tilt = 1.0 / (1.0 + std::pow (frequency / 7000.0, 2.0));
-            const double amplitude = 0.34 * std::pow (ratio, -0.9) * tilt;
-            const double decay = ringSeconds * 0.55 / std::pow (ratio, 0.85);
+            // Very high modes are tamed so the top tines do not whistle.
+            const double tilt = 1.0 / (1.0 + std::pow (frequency / 9000.0, 2.0));
+            const double amplitude = startLevels[mode] * tilt;
+            const double decay = bendingModeDecay (frequency);
 
             // Each bending mode is split into two close modes (the tine bends
             // a little differently across its width), which beat: the
@@ -66,7 +76,7 @@ namespace
         }
 
         // A faint second harmonic: the tine's swing is not quite symmetric.
-        partials.push_back ({ 2.0 * f0, 0.035, ringSeconds * 0.45, 0.0 });
+        partials.push_back ({ 2.0 * f0, 0.035, ringSeconds (fileSeconds) * 0.45, 0.0 });
         return partials;
     }
 
@@ -82,8 +92,8 @@ namespace
         for (size_t i = 0; i < clickFrames; ++i)
         {
             const double t = (double) i / sampleRate;
-            const double excitation = random.nextBipolar() * std::exp (-t / 0.0018);
-            click[i] = 0.55 * highPass.process (bandPass.process (excitation));
+            const double excitation = random.nextBipolar() * std::exp (-t / 0.0025);
+            click[i] = 1.6 * highPass.process (bandPass.process (excitation));
         }
 
         return click;
@@ -94,7 +104,7 @@ namespace
     {
         constexpr std::array<double, 3> frequencies { 470.0, 1260.0, 2870.0 };
         constexpr std::array<double, 3> decays { 0.011, 0.0075, 0.0045 };
-        constexpr std::array<double, 3> levels { 0.045, 0.035, 0.025 };
+        constexpr std::array<double, 3> levels { 0.08, 0.06, 0.04 };
         double sum = 0.0;
 
         for (size_t i = 0; i < frequencies.size(); ++i)

@@ -43,7 +43,7 @@ namespace
         "_03_Office_omni_qa.wav", 12481,
         { 3.8, 4.6, 2.7 }, { 1.3, 1.2, 1.2 }, { 2.3, 2.6, 1.3 }, 0.25,
         0.8, 4, 0.05, 15000.0,
-        { 0.27, 0.26, 0.23, 0.18, 0.12 }, 1.0, 0.008 };
+        0.27, 18000.0, 0.1, 1.0, 0.008 };
 
     // A long, narrow corridor: flutter between the near walls, late echoes
     // from the far end, and a darker tail that outlasts the office's.
@@ -51,7 +51,7 @@ namespace
         "_08_Corridor_njure_qe.wav", 61521,
         { 2.1, 28.0, 2.9 }, { 0.8, 6.0, 1.4 }, { 1.25, 9.5, 1.5 }, 0.3,
         0.84, 9, 0.16, 9000.0,
-        { 1.30, 1.20, 0.95, 0.62, 0.38 }, -4.0, 0.03 };
+        1.3, 12000.0, 0.25, -4.0, 0.03 };
 
     bool writeTines (const std::filesystem::path& folder)
     {
