@@ -1,5 +1,6 @@
 #include "core/LulloSound.h"
 
+#include <algorithm>
 #include <limits>
 
 LulloSound::LulloSound (juce::AudioFormatReader& source,
