@@ -3,6 +3,7 @@
 #include "core/LulloSound.h"
 #include "core/LulloVoice.h"
 #include "core/SampleMap.h"
+#include "reverb/ReverbParameterTable.h"
 
 #include <BinaryData.h>
 
@@ -13,6 +14,11 @@ LulloAudioProcessor::LulloAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     addParametersFromDescriptors();
+
+    // The send starts at Space's normalised default; the first block ramps it
+    // to the gain it computes.
+    spaceGain = SmoothedValue4 (getParameters()[spaceParameter]->getDefaultValue());
+
     addVoices();
     loadSampleSounds();
     loadImpulseResponses();
@@ -21,6 +27,9 @@ LulloAudioProcessor::LulloAudioProcessor()
     // level is set by roomGain alone.
     roomMixer.setMixingRule (juce::dsp::DryWetMixingRule::balanced);
     roomMixer.setWetMixProportion (0.5f);
+
+    allocateReverbBuffers (65536);
+    loadBuiltInReverbPreset();
 }
 
 LulloAudioProcessor::~LulloAudioProcessor() = default;
@@ -88,6 +97,19 @@ void LulloAudioProcessor::loadImpulseResponses()
     }
 }
 
+void LulloAudioProcessor::allocateReverbBuffers (int numSamples)
+{
+    reverbBufferSize = numSamples;
+
+    for (auto& channel : reverbBuffers)
+        channel.allocate ((size_t) numSamples, true);
+}
+
+void LulloAudioProcessor::loadBuiltInReverbPreset()
+{
+    applyReverbPreset (reverb, BinaryData::lullwick_roomvalepreset, (size_t) BinaryData::lullwick_roomvalepresetSize);
+}
+
 void LulloAudioProcessor::clearPendingUiNotes()
 {
     const juce::ScopedLock lock (pendingUiNotesLock);
@@ -134,7 +156,17 @@ void LulloAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
 
     roomGain.setRampDurationSeconds ((double) 0.02f);
 
+    // The reverb keeps its tail when the rate it runs at stays the same.
+    const float reverbRate = (float) juce::jmin (rate, 96000.0);
+
+    if (reverb.sampleRate != reverbRate)
+        reverb.prepare (reverbRate);
+
+    if (sectionSize > reverbBufferSize)
+        allocateReverbBuffers (sectionSize + 512);
+
     volumeGain.snapToTarget();
+    spaceGain.snapToTarget();
 
     blockMidi.ensureSize (reservedMidiBytes);
     sectionMidi.ensureSize (reservedMidiBytes);
@@ -244,6 +276,8 @@ void LulloAudioProcessor::setOutputRamps (int numSamples)
 {
     volumeGain.setRampLength (juce::jmin (numSamples, 128));
     volumeGain.setTarget ((getNormalisedValue (volumeParameter) * 2.0f) * 0.7f);
+    spaceGain.setRampLength (juce::jmin (numSamples, 128));
+    spaceGain.setTarget (getNormalisedValue (spaceParameter) * 0.72f);
 }
 
 void LulloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -304,7 +338,23 @@ void LulloAudioProcessor::renderSection (juce::AudioBuffer<float>& buffer, const
     roomGain.process (context);
     roomMixer.mixWetSamples (block);
 
+    runReverb (buffer, startSample, numSamples);
     applyOutputGains (buffer, startSample, numSamples);
+}
+
+void LulloAudioProcessor::runReverb (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
+{
+    // Sections never exceed the prepared block size, which the buffers hold.
+    jassert (numSamples <= reverbBufferSize);
+    numSamples = juce::jmin (numSamples, reverbBufferSize);
+
+    const int numChannels = juce::jmin (buffer.getNumChannels(), 2);
+    float* channels[2] = { reverbBuffers[0].get(), reverbBuffers[1].get() };
+
+    for (int k = 0; k < numChannels; ++k)
+        std::copy_n (buffer.getReadPointer (k, startSample), numSamples, channels[k]);
+
+    reverb.process (channels, numSamples, numChannels);
 }
 
 void LulloAudioProcessor::applyOutputGains (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
@@ -315,9 +365,14 @@ void LulloAudioProcessor::applyOutputGains (juce::AudioBuffer<float>& buffer, in
     for (int j = startSample; j < startSample + numSamples; ++j)
     {
         const float gain = volumeGain.getNextValue();
+        const float send = spaceGain.getNextValue();
+        const int wetIndex = j - startSample;
 
         for (int k = 0; k < numChannels; ++k)
-            channels[k][j] = channels[k][j] * gain;
+        {
+            const float wet = k < 2 ? reverbBuffers[k][wetIndex] : 0.0f;
+            channels[k][j] = (send * wet + channels[k][j]) * gain;
+        }
     }
 }
 

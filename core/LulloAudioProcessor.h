@@ -4,6 +4,7 @@
 #include "core/MidiMessageFifo.h"
 #include "core/ParameterDescriptor.h"
 #include "core/SmoothedValue4.h"
+#include "reverb/AlgorithmicReverb.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -72,15 +73,23 @@ public:
     std::array<float, numVoices> voiceSpread {};
 
     SmoothedValue4 volumeGain { 0.5f };
+    SmoothedValue4 spaceGain { 0.0f };
 
     juce::CriticalSection pendingUiNotesLock;
     juce::MidiBuffer pendingUiNotes;
+
+    /** Fully wet; it turns a copy of the mix in reverbBuffers into its tail. */
+    AlgorithmicReverb reverb { 0.01f, 1.3f, 0.8f, 0.7f, 0.2f };
+    juce::HeapBlock<float> reverbBuffers[2];
+    int reverbBufferSize = 0;
 
 private:
     void addParametersFromDescriptors();
     void addVoices();
     void loadSampleSounds();
     void loadImpulseResponses();
+    void allocateReverbBuffers (int numSamples);
+    void loadBuiltInReverbPreset();
     void clearPendingUiNotes();
 
     float getNormalisedValue (ParameterIndex index) const;
@@ -91,6 +100,7 @@ private:
     void selectRoom();
     void setOutputRamps (int numSamples);
     void renderSection (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int startSample, int numSamples);
+    void runReverb (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
     void applyOutputGains (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
 
     // The host's MIDI joined by the comb's notes, and the slice of it that one

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/SmoothedValue4.h"
+#include "reverb/AllpassLine.h"
+#include "reverb/CrossfadeDelay.h"
+#include "reverb/DampedCombLine.h"
+#include "reverb/ModulatedCombLine.h"
+#include "reverb/MultiTapDelay.h"
+#include "reverb/RoomTables.h"
+#include "reverb/SmoothedBiquad.h"
+
+/** A setting whose latest request waits beside the copy last handed to the
+    filter or room it belongs to; the audio thread applies a difference. */
+template <typename Value>
+struct PendingSetting
+{
+    bool isPending() const noexcept { return ! (value == applied); }
+
+    /** Takes the request and returns it. */
+    Value apply() noexcept
+    {
+        applied = value;
+        return applied;
+    }
+
+    Value value;
+    Value applied;
+};
+
+/** The plug-in's own stereo algorithmic reverb, fully wet: a crossfading
+    pre-delay, a pre-equaliser, early reflections of three room types, a
+    diffuser, a bank of damped and modulated combs, an output allpass and a
+    post-equaliser, all on four-lane vectors.
+
+    Setters only write requests: the audio thread takes a room, pre-delay,
+    equaliser type or bypass change at the next block start and ramps every
+    other setting over 256 samples from the next sample on. Setters must not
+    run while process runs.
+*/
+class AlgorithmicReverb
+{
+public:
+    /** Frames times channels the work buffer holds; longer blocks are
+        processed in pieces. */
+    static constexpr int workBufferSize = 262144;
+    static constexpr int rampLength = 256;
+    static constexpr int maxCombPairs = 5;
+
+    AlgorithmicReverb (float preDelayMs, float decaySeconds, float dampingHz, float spread, float modRateHz);
+    ~AlgorithmicReverb();
+
+    AlgorithmicReverb (const AlgorithmicReverb&) = delete;
+    AlgorithmicReverb& operator= (const AlgorithmicReverb&) = delete;
+
+    /** Sizes every line for the rate, rebuilds the rooms and clears the tail. */
+    void prepare (float newSampleRate);
+
+    /** Clears every line and filter; settings and ramps are kept. */
+    void reset() noexcept;
+
+    /** Replaces the channels' samples with the reverb's wet output. One
+        channel takes the mono path; 2, 4, 5, 6 and 8 channels run the stereo
+        chain through their layout. Any other count, an engine not prepared
+        or one whose memory could not be allocated writes silence. */
+    void process (float** channels, int numSamples, int numChannels) noexcept;
+
+    /** The mono path: input and output may be the same buffer. */
+    void processMono (const float* input, float* output, int numSamples) noexcept;
+
+    /** True once prepare has given every line and table its memory. */
+    bool isReady() const noexcept { return ready; }
+
+    void setPreDelay (float ms) noexcept;
+    void setDecayTime (float seconds) noexcept;
+    void setDamping (float hz) noexcept;
+    void setDiffusion (float amount) noexcept;
+    void setSpread (float amount) noexcept;
+    void setModulationRate (float hz) noexcept;
+    void setModulationDepth (float amount) noexcept;
+    void setEarlyLateMix (float mix) noexcept;
+    /** A type outside the three rooms is ignored. */
+    void setReverbType (RoomType type) noexcept;
+    void setPreEq (bool bypassed, EqFilterType type, float frequency, float q, float gainDb) noexcept;
+    void setPostEq (bool bypassed, EqFilterType type, float frequency, float q, float gainDb) noexcept;
+
+    void applyDecay (Float4 seconds) noexcept;
+    void applyDamping (Float4 hz) noexcept;
+    void applyModulationRate (Float4 hz) noexcept;
+    void applyModulationDepth (Float4 samples) noexcept;
+    void applyAllSettings() noexcept;
+
+    /** Puts a room's tables into the lines and clears the reverb; a room
+        outside the three is ignored. */
+    void selectRoom (int room) noexcept;
+    void applySpreadToEarlyTaps (Float4 spreadAmount) noexcept;
+
+    float sampleRate = 0.0f;
+    Float4 sampleRateSplat;
+
+    MultiTapDelay earlyLeft, earlyRight;
+    CrossfadeDelay preDelay;
+    AllpassLine diffuser;
+    AllpassLine outputAllpass;
+    unsigned int combPairCount = maxCombPairs;
+    DampedCombLine combsLeft[maxCombPairs], combsRight[maxCombPairs];
+    ModulatedCombLine modulatedLeft, modulatedRight;
+    SmoothedBiquad preEq, postEq;
+
+    SmoothedValue4 preDelayMs;
+    SmoothedValue4 decayTime;
+    SmoothedValue4 damping;
+    SmoothedValue4 spread;
+    SmoothedValue4 modulationRate;
+    SmoothedValue4 modulationDepth { 0.25f };
+    SmoothedValue4 diffusion { 1.0f };
+    SmoothedValue4 earlyLateMix { 0.5f };
+
+    PendingSetting<float> preEqFrequency { 1000.0f, 1000.0f }, preEqQ { 0.1f, 0.1f }, preEqGainDb { 0.0f, 0.0f };
+    PendingSetting<float> postEqFrequency { 1000.0f, 1000.0f }, postEqQ { 0.1f, 0.1f }, postEqGainDb { 0.0f, 0.0f };
+    PendingSetting<int> preEqType { peakEq, peakEq }, postEqType { peakEq, peakEq };
+    PendingSetting<int> reverbType { roomTypeOne, roomTypeOne };
+    bool preEqBypassed = false, postEqBypassed = false;
+
+    /** The block's input, one element per sample and channel; null when its
+        allocation failed. */
+    Float4* workBuffer = nullptr;
+    Float4 combOutputGain;
+    RoomTables roomTables;
+
+private:
+    struct SharedRamps
+    {
+        Float4 mix, diffusion;
+    };
+
+    void applyBlockStartChanges() noexcept;
+    void startPendingPreDelayFade() noexcept;
+    Float4 preDelayInSamples() const noexcept;
+    bool linesHaveMemory() const noexcept;
+
+    SharedRamps advanceSharedRamps() noexcept;
+    void advanceEqualiserGlides() noexcept;
+
+    void processStereoPiece (float* const* channels, int numSamples, int numChannels) noexcept;
+    void processMonoPiece (const float* input, float* output, int numSamples) noexcept;
+
+    /** The stereo chain for one input pair; returns the wet pair (Lw, Lw, Rw, Rw). */
+    Float4 processStereoSample (const Float4& left, const Float4& right, const SharedRamps& ramps) noexcept;
+    Float4 processMonoSample (const Float4& input, const SharedRamps& ramps) noexcept;
+
+    template <typename CombLine>
+    void forEachCombLine (CombLine&& apply) noexcept;
+
+    bool ready = false;
+};

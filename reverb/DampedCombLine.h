@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/DelayLine4.h"
+
+/** Four recirculating combs in one line, each with a one-pole low-pass in
+    its loop and a feedback gain that makes the loop lose 60 dB in the decay
+    time. The input is scaled by the feedback gain as well. */
+struct DampedCombLine : DelayLine4
+{
+    /** Sets the loop's low-pass corner; needs sampleRate. */
+    void setDampingFrequency (const Float4& hz) noexcept;
+
+    /** Sets the feedback gain for the decay time; needs sampleRate and the
+        line's delay, so call it after every delay change. */
+    void setDecayTime (const Float4& seconds) noexcept;
+
+    Float4 process (const Float4& input) noexcept
+    {
+        const Float4 damped = lowpass (readInterpolated());
+        write (feedback * damped + feedback * input);
+        advance();
+        return damped;
+    }
+
+    Float4 lowpassState;
+    Float4 lowpassCoef;
+    Float4 lowpassGain = one();
+    Float4 sampleRate;
+
+protected:
+    Float4 lowpass (const Float4& x) noexcept
+    {
+        lowpassState = lowpassGain * x - lowpassCoef * lowpassState;
+        return lowpassState;
+    }
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/Float4.h"
+
+/** Four sine LFOs read from one table by linear interpolation, each lane at
+    its own phase and rate. The output runs from 0 to 1. */
+struct SineTableLfo
+{
+    static constexpr int tableLength = 65536;
+
+    SineTableLfo() noexcept;
+    ~SineTableLfo();
+
+    SineTableLfo (const SineTableLfo&) = delete;
+    SineTableLfo& operator= (const SineTableLfo&) = delete;
+
+    Float4 next() noexcept
+    {
+        Float4 index = truncate4 (phase);
+        selectIfNegative (index, index, zero());
+        const Float4 fraction = phase - index;
+
+        Float4 nextIndex = index + one();
+        wrapAtLimit (nextIndex, tableSize);
+
+        const Float4 value = (one() - fraction) * gather4 (table, index) + fraction * gather4 (table, nextIndex);
+
+        // The rate offsets can make an increment negative, so the phase
+        // wraps at both ends.
+        phase += increment;
+        wrapAtLimit (phase, tableSize);
+        wrapBelowZero (phase, tableSize);
+        return value;
+    }
+
+    /** Null when its allocation failed. */
+    Float4* table = nullptr;
+    Float4 phase;
+    Float4 increment;
+    Float4 tableSize = splat ((float) tableLength);
+};

@@ -1,0 +1,272 @@
+#include "reverb/AllpassLine.h"
+#include "reverb/CrossfadeDelay.h"
+#include "reverb/DampedCombLine.h"
+#include "reverb/ModulatedCombLine.h"
+#include "reverb/MultiTapDelay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+float lane (const Float4& v, int k)
+{
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, v.v);
+    return lanes[k];
+}
+
+/** A ramp that never repeats a value, so a read of the wrong frame shows. */
+float rampInput (int n) { return 1.0f + (float) n; }
+} // namespace
+
+TEST (MultiTapDelay, SumsEveryTapOfEveryLaneAndWritesWithoutRows)
+{
+    MultiTapDelay line;
+    line.setSize (64);
+
+    for (int n = 0; n < 20; ++n)
+        EXPECT_EQ (lane0 (line.process (splat (rampInput (n)))), 0.0f) << "no rows, no output";
+
+    line.tapRows = 2;
+    line.tapDelays[0] = make (1.0f, 2.0f, 3.0f, 4.0f);
+    line.tapDelays[1] = make (5.0f, 6.5f, 0.0f, 0.0f);
+    line.tapGains[0] = make (1.0f, 0.5f, 0.25f, 0.125f);
+    line.tapGains[1] = make (2.0f, 1.0f, 0.0f, 0.0f);
+
+    // The writes made without rows are in the line: input n = 20 sees 1 .. 20.
+    const Float4 out = line.process (splat (rampInput (20)));
+    const float expected = 1.0f * 20.0f + 0.5f * 19.0f + 0.25f * 18.0f + 0.125f * 17.0f
+                         + 2.0f * 16.0f + 1.0f * (0.5f * 14.0f + 0.5f * 15.0f);
+
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FLOAT_EQ (lane (out, k), expected);
+}
+
+TEST (CrossfadeDelay, GainsFadeOverExactly4096Samples)
+{
+    CrossfadeDelay line;
+    line.setSize (8192);
+    line.tapDelays[0] = splat (10.0f);
+    line.tapGains[0] = one();
+    line.startCrossfade (splat (20.0f));
+
+    EXPECT_EQ (line.activeTap, 1);
+    EXPECT_FALSE (line.zeroDelay);
+
+    line.process (zero());
+    EXPECT_EQ (lane0 (line.tapGains[1]), 1.0f / 4096.0f);
+    EXPECT_EQ (lane0 (line.tapGains[0]), 4095.0f / 4096.0f);
+
+    for (int n = 1; n < 4095; ++n)
+        line.process (zero());
+
+    EXPECT_EQ (line.fadeRemaining, 1);
+    line.process (zero());
+    EXPECT_EQ (line.fadeRemaining, 0);
+    EXPECT_EQ (lane0 (line.tapGains[1]), 1.0f);
+    EXPECT_EQ (lane0 (line.tapGains[0]), 0.0f);
+}
+
+TEST (CrossfadeDelay, ZeroDelayPassesTheInputDuringAndAfterACrossfade)
+{
+    for (const bool towardZero : { true, false })
+    {
+        SCOPED_TRACE (towardZero ? "fading to 0" : "fading from 0");
+
+        CrossfadeDelay line;
+        line.setSize (256);
+        line.tapDelays[0] = splat (towardZero ? 30.0f : 0.0f);
+        line.tapGains[0] = one();
+        line.zeroDelay = ! towardZero;
+
+        for (int n = 0; n < 100; ++n)
+            line.process (splat (rampInput (n)));
+
+        line.startCrossfade (splat (towardZero ? 0.0f : 30.0f));
+        EXPECT_EQ (line.zeroDelay, towardZero);
+
+        for (int n = 100; n < 100 + 4096 + 10; ++n)
+        {
+            const int step = std::min (n - 99, 4096);
+            const float newGain = (float) step / 4096.0f;
+            const float delayedInput = rampInput (n - 30);
+            const float zeroTap = rampInput (n);
+            const float expected = towardZero ? (1.0f - newGain) * delayedInput + newGain * zeroTap
+                                              : (1.0f - newGain) * zeroTap + newGain * delayedInput;
+
+            ASSERT_NEAR (lane0 (line.process (splat (rampInput (n)))), expected, 1.0e-3f) << "sample " << n;
+        }
+    }
+}
+
+TEST (CrossfadeDelay, SubSampleDelayInterpolatesTowardTheInput)
+{
+    CrossfadeDelay line;
+    line.setSize (64);
+    line.tapDelays[0] = splat (0.25f);
+    line.tapGains[0] = one();
+
+    line.process (splat (rampInput (0)));
+    EXPECT_FLOAT_EQ (lane0 (line.process (splat (rampInput (1)))), 0.75f * rampInput (1) + 0.25f * rampInput (0));
+}
+
+TEST (DampedCombLine, FeedbackLosesSixtyDecibelsInTheDecayTime)
+{
+    struct Case { float rate, delay, seconds; };
+    const Case cases[] = { { 44100.0f, 2251.0f, 1.3f }, { 48000.0f, 9408.3f, 12.088434f },
+                           { 96000.0f, 100.0f, 0.001f }, { 44100.0f, 3000.0f, 25.0f } };
+
+    for (const auto& c : cases)
+    {
+        DampedCombLine comb;
+        comb.setSize (10000);
+        comb.sampleRate = splat (c.rate);
+        comb.setDelay (splat (c.delay));
+        comb.setDecayTime (splat (c.seconds));
+
+        const double expected = std::pow (10.0, -3.0 * c.delay / (c.rate * c.seconds));
+        EXPECT_NEAR (lane0 (comb.feedback), expected, 1.0e-5 + expected * 1.0e-5) << c.delay << " samples, " << c.seconds << " s";
+    }
+}
+
+TEST (DampedCombLine, DecayTooShortForTheExponentGivesNoFeedback)
+{
+    DampedCombLine comb;
+    comb.setSize (1000);
+    comb.sampleRate = splat (44100.0f);
+    comb.setDelay (splat (500.0f));
+
+    for (const float seconds : { 0.0f, 1.0e-4f })
+    {
+        comb.setDecayTime (splat (seconds));
+        EXPECT_EQ (lane0 (comb.feedback), 0.0f) << seconds;
+    }
+}
+
+TEST (DampedCombLine, DampingIsAUnityGainOnePoleLowPass)
+{
+    DampedCombLine comb;
+    comb.sampleRate = splat (44100.0f);
+    comb.setDampingFrequency (make (20.0f, 2432.7043f, 10000.0f, 20000.0f));
+
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_LT (lane (comb.lowpassCoef, k), 0.0f);
+        EXPECT_GT (lane (comb.lowpassCoef, k), -1.0f);
+        EXPECT_FLOAT_EQ (lane (comb.lowpassGain, k), 1.0f + lane (comb.lowpassCoef, k));
+    }
+
+    // Higher corners pole closer to 0, darker ones closer to -1.
+    EXPECT_LT (lane (comb.lowpassCoef, 0), lane (comb.lowpassCoef, 1));
+    EXPECT_LT (lane (comb.lowpassCoef, 1), lane (comb.lowpassCoef, 2));
+}
+
+TEST (DampedCombLine, InputIsScaledByTheFeedbackAndRecirculates)
+{
+    DampedCombLine comb;
+    comb.setSize (16);
+    comb.setDelay (splat (4.0f));
+    comb.feedback = splat (0.5f);
+
+    std::vector<float> out;
+    for (int n = 0; n < 13; ++n)
+        out.push_back (lane0 (comb.process (splat (n == 0 ? 1.0f : 0.0f))));
+
+    const std::vector<float> expected { 0, 0, 0, 0, 0.5f, 0, 0, 0, 0.25f, 0, 0, 0, 0.125f };
+    EXPECT_EQ (out, expected);
+}
+
+TEST (SineTableLfo, TableHoldsARaisedSineInEveryLane)
+{
+    SineTableLfo lfo;
+    ASSERT_NE (lfo.table, nullptr);
+
+    for (const int i : { 0, 16384, 32768, 49152, 12345 })
+    {
+        const float expected = 0.5f + 0.5f * std::sin ((float) i / 65536.0f * 6.2831855f);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR (lane (lfo.table[i], k), expected, 1.0e-6f) << "entry " << i;
+    }
+
+    EXPECT_FLOAT_EQ (lane0 (lfo.table[16384]), 1.0f);
+    EXPECT_NEAR (lane0 (lfo.table[49152]), 0.0f, 1.0e-6f);
+}
+
+TEST (SineTableLfo, InterpolatesAndWrapsAtBothEnds)
+{
+    SineTableLfo lfo;
+    lfo.phase = make (0.5f, 65535.5f, 100.0f, 3.0f);
+    lfo.increment = make (1.0f, 1.0f, 0.0f, -5.0f);
+
+    const Float4 first = lfo.next();
+    EXPECT_FLOAT_EQ (lane (first, 0), 0.5f * (lane0 (lfo.table[0]) + lane0 (lfo.table[1])));
+    EXPECT_FLOAT_EQ (lane (first, 1), 0.5f * (lane0 (lfo.table[65535]) + lane0 (lfo.table[0])));
+
+    EXPECT_FLOAT_EQ (lane (lfo.phase, 0), 1.5f);
+    EXPECT_FLOAT_EQ (lane (lfo.phase, 1), 0.5f);
+    EXPECT_FLOAT_EQ (lane (lfo.phase, 2), 100.0f);
+    EXPECT_FLOAT_EQ (lane (lfo.phase, 3), 65534.0f) << "a negative increment wraps below zero";
+
+    for (int n = 0; n < 200000; ++n)
+    {
+        const Float4 value = lfo.next();
+        for (int k = 0; k < 4; ++k)
+        {
+            ASSERT_GE (lane (value, k), 0.0f);
+            ASSERT_LE (lane (value, k), 1.0f);
+        }
+    }
+}
+
+TEST (ModulatedCombLine, WithoutDepthReadsTheUndampedLineAtItsWholeDelay)
+{
+    ModulatedCombLine comb;
+    comb.setSize (64);
+    comb.setDelay (splat (5.5f));
+    comb.lfo.increment = splat (300.0f);
+    comb.lowpassCoef = splat (-0.9f);
+    comb.lowpassGain = splat (0.1f);
+
+    for (int n = 0; n < 40; ++n)
+    {
+        const float out = lane0 (comb.process (splat (rampInput (n))));
+        const float expected = n >= 5 ? rampInput (n - 5) : 0.0f;
+        ASSERT_EQ (out, expected) << "sample " << n;
+    }
+}
+
+TEST (ModulatedCombLine, DepthMovesTheTapFurtherBack)
+{
+    ModulatedCombLine comb;
+    comb.setSize (64);
+    comb.setDelay (splat (5.0f));
+    comb.depth = splat (3.0f);
+    comb.lfo.phase = splat (16384.0f);  // the LFO's peak, value 1
+
+    for (int n = 0; n < 20; ++n)
+        comb.process (splat (rampInput (n)));
+
+    EXPECT_NEAR (lane0 (comb.process (splat (rampInput (20)))), rampInput (12), 1.0e-3f);
+}
+
+TEST (AllpassLine, EveryLaneWithAWholeDelayPassesAllEnergy)
+{
+    AllpassLine allpass;
+    allpass.line.setSize (4410);
+    allpass.line.setDelay (make (414.0f, 485.0f, 1646.0f, 339.0f));
+    allpass.coefficients = make (-0.707f, 0.707f, -0.6f, 0.6f);
+
+    double energy[4] {};
+    for (int n = 0; n < 200000; ++n)
+    {
+        const Float4 out = allpass.process (splat (n == 0 ? 1.0f : 0.0f));
+        for (int k = 0; k < 4; ++k)
+            energy[k] += (double) lane (out, k) * lane (out, k);
+    }
+
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR (energy[k], 1.0, 1.0e-3) << "lane " << k;
+}
