@@ -236,7 +236,7 @@ TEST_P (GeneratedTine, PeaksNearMinus3dBWithoutOffsetAndDecaysToSilence)
 }
 
 INSTANTIATE_TEST_SUITE_P (EmbeddedSamples, GeneratedTine, testing::ValuesIn (tineCases),
-                          [] (const auto& info) { return juce::String (info.param.resourceName).upToFirstOccurrenceOf ("_", false, false).toStdString(); });
+                          [] (const auto& testCase) { return juce::String (testCase.param.resourceName).upToFirstOccurrenceOf ("_", false, false).toStdString(); });
 
 //==============================================================================
 // The generated rooms.

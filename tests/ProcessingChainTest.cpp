@@ -48,7 +48,9 @@ std::vector<float> appliedGains (const std::vector<int>& blockSizes, const std::
 void expectGain (const std::vector<float>& gains, int index, float expected)
 {
     if (! std::isnan (gains[(size_t) index]))
+    {
         EXPECT_NEAR (gains[(size_t) index], expected, 2e-5f) << "sample " << index;
+    }
 }
 } // namespace
 
