@@ -11,6 +11,7 @@ packages=(
     libjpeg-dev libpng-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
+    dragonfly-reverb-vst
     xvfb xauth
 )
 
