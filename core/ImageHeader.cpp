@@ -120,66 +120,6 @@ std::optional<ImageHeader> readJpeg (const juce::uint8* bytes, size_t size)
     }
 }
 
-/** Skips a run of GIF data sub-blocks up to their zero terminator; false when
-    the data ends first. */
-bool skipGifSubBlocks (ByteCursor& cursor)
-{
-    for (;;)
-    {
-        juce::uint8 length = 0;
-
-        if (! cursor.readByte (length))
-            return false;
-
-        if (length == 0)
-            return true;
-
-        if (! cursor.skip (length))
-            return false;
-    }
-}
-
-std::optional<ImageHeader> readGif (const juce::uint8* bytes, size_t size)
-{
-    // The decoder sizes its picture by the first image descriptor, not by the
-    // logical screen, so walk the blocks up to it as the decoder does.
-    if (size < 13 || (std::memcmp (bytes, "GIF87a", 6) != 0 && std::memcmp (bytes, "GIF89a", 6) != 0))
-        return std::nullopt;
-
-    if (juce::ByteOrder::littleEndianShort (bytes + 6) == 0 || juce::ByteOrder::littleEndianShort (bytes + 8) == 0)
-        return std::nullopt;
-
-    ByteCursor cursor (bytes + 13, size - 13);
-
-    if ((bytes[10] & 0x80) != 0)
-        cursor.skip ((size_t) 3 << ((bytes[10] & 7) + 1));
-
-    for (;;)
-    {
-        juce::uint8 block = 0;
-
-        if (! cursor.readByte (block) || block == ';')
-            return std::nullopt;
-
-        if (block == '!')
-        {
-            if (! (cursor.skip (1) && skipGifSubBlocks (cursor)))
-                return std::nullopt;
-
-            continue;
-        }
-
-        if (block != ',')
-            continue;
-
-        if (cursor.remaining() < 9)
-            return std::nullopt;
-
-        const auto* descriptor = cursor.current();
-        return ImageHeader { (juce::int64) juce::ByteOrder::littleEndianShort (descriptor + 4),
-                             (juce::int64) juce::ByteOrder::littleEndianShort (descriptor + 6) };
-    }
-}
 } // namespace
 
 std::optional<ImageHeader> ImageHeader::read (const void* data, size_t numBytes)
@@ -192,10 +132,7 @@ std::optional<ImageHeader> ImageHeader::read (const void* data, size_t numBytes)
     if (auto png = readPng (bytes, numBytes))
         return png;
 
-    if (auto jpeg = readJpeg (bytes, numBytes))
-        return jpeg;
-
-    return readGif (bytes, numBytes);
+    return readJpeg (bytes, numBytes);
 }
 
 bool ImageHeader::isPlausible() const

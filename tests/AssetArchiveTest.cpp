@@ -63,6 +63,17 @@ std::string pngOf (int width, int height)
     return { static_cast<const char*> (out.getData()), out.getDataSize() };
 }
 
+std::string jpegOf (int width, int height)
+{
+    juce::Image image (juce::Image::RGB, width, height, true);
+    juce::MemoryOutputStream out;
+    juce::JPEGImageFormat().writeImageToStream (image, out);
+    return { static_cast<const char*> (out.getData()), out.getDataSize() };
+}
+
+// A complete two-by-two GIF.
+const std::string tinyGif ("GIF89a\x02\0\x02\0\x80\0\0\0\0\0\xff\xff\xff,\0\0\0\0\x02\0\x02\0\0\x02\x02D\x01\0;", 35);
+
 std::string entryText (AssetArchive& archive, const char* name, bool& found)
 {
     int size = -1;
@@ -189,6 +200,8 @@ TEST_F (AssetArchiveTest, LoadsPicturesAndReleasesTheirBytes)
 {
     AssetArchive archive (write (rawArchive ({
         { "lw_btn_zoom.png", pngOf (6, 4) },
+        { "photo.jpg", jpegOf (5, 3) },
+        { "anim.gif", tinyGif },
         { "text.png", "no picture in here" },
         { "empty.png", "" },
     })));
@@ -199,6 +212,10 @@ TEST_F (AssetArchiveTest, LoadsPicturesAndReleasesTheirBytes)
     EXPECT_EQ (image.getHeight(), 4);
     EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::red);
 
+    EXPECT_EQ (archive.loadImage ("photo.jpg").getWidth(), 5);
+
+    // The framework's GIF decoder reads outside its buffer: never used.
+    EXPECT_TRUE (archive.loadImage ("anim.gif").isNull());
     EXPECT_TRUE (archive.loadImage ("text.png").isNull());
     EXPECT_TRUE (archive.loadImage ("empty.png").isNull());
     EXPECT_TRUE (archive.loadImage ("missing.png").isNull());
@@ -359,3 +376,4 @@ TEST_F (AssetArchiveTest, WriterPacksAFolderOfPngsInNameOrder)
     EXPECT_FALSE (refusing.addPngFolder (folder.getFullPathName().toStdString(), error));
     EXPECT_NE (error.find ("fake.png"), std::string::npos);
 }
+

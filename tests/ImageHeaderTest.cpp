@@ -29,8 +29,8 @@ Bytes jpegHeader (uint16_t width, uint16_t height, uint8_t frameMarker = 0xc2)
     return b;
 }
 
-/** A logical screen of 1 × 1 with a two-colour palette, an extension, then
-    the image descriptor: the descriptor's size is what gets allocated. */
+/** A well-formed GIF start: never decoded, since the framework's GIF decoder
+    reads outside its buffer. */
 Bytes gifHeader (uint16_t width, uint16_t height)
 {
     Bytes b = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
@@ -52,8 +52,6 @@ TEST (ImageHeader, ReadsTheSizeTheDecoderWouldAllocate)
         { "png of zero width", pngHeader (0, 10), true, 0, 10, false },
         { "jpeg artwork", jpegHeader (640, 480), true, 640, 480, true },
         { "jpeg of 65535 square", jpegHeader (65535, 65535, 0xc0), true, 65535, 65535, false },
-        { "gif by its descriptor", gifHeader (40000, 40000), true, 40000, 40000, false },
-        { "gif small", gifHeader (16, 16), true, 16, 16, true },
     };
 
     for (const auto& c : cases)
@@ -76,12 +74,8 @@ TEST (ImageHeader, UnreadableHeadersAreNoImage)
     cutJpeg[5] = 0xff; // the APP0 segment now runs past the end, over the frame
 
     auto scanFirst = jpegHeader (4, 4, 0xda);
-    auto cutGif = gifHeader (4, 4);
-    cutGif.resize (cutGif.size() - 5);
-    auto endedGif = gifHeader (4, 4);
-    endedGif[19] = ';';
 
-    const Bytes cases[] = { {}, { 0x89, 'P', 'N', 'G' }, cutPng, noIhdr, cutJpeg, scanFirst, cutGif, endedGif, Bytes (64, 'x') };
+    const Bytes cases[] = { {}, { 0x89, 'P', 'N', 'G' }, cutPng, noIhdr, cutJpeg, scanFirst, gifHeader (4, 4), Bytes (64, 'x') };
 
     for (const auto& data : cases)
         EXPECT_FALSE (ImageHeader::read (data.data(), data.size()).has_value()) << data.size();
