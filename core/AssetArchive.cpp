@@ -1,6 +1,6 @@
 #include "core/AssetArchive.h"
 
-#include "core/ImageHeader.h"
+#include "core/PngDecoder.h"
 #include "core/SharedDataFolder.h"
 
 #include <cstring>
@@ -170,12 +170,7 @@ juce::Image AssetArchive::loadImage (const char* name)
     if (bytes == nullptr)
         return {};
 
-    juce::Image image;
-    const auto header = ImageHeader::read (bytes, (size_t) size);
-
-    if (header.has_value() && header->isPlausible())
-        image = juce::ImageFileFormat::loadFrom (bytes, (size_t) size);
-
+    auto image = PngDecoder::decode (bytes, (size_t) size);
     releaseEntry (name);
     return image;
 }

@@ -35,7 +35,7 @@ public:
     void releaseEntry (const char* name);
 
     /** Fetches, decodes and releases the entry; a null image when it is
-        missing, is no decodable picture, or its header claims a size no
+        missing, is no sound PNG picture, or its header claims a size no
         artwork has. */
     juce::Image loadImage (const char* name);
 

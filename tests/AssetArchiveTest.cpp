@@ -202,6 +202,8 @@ TEST_F (AssetArchiveTest, LoadsPicturesAndReleasesTheirBytes)
         { "lw_btn_zoom.png", pngOf (6, 4) },
         { "photo.jpg", jpegOf (5, 3) },
         { "anim.gif", tinyGif },
+        { "cut.png", pngOf (6, 4).substr (0, 60) },
+        { "bad-crc.png", [] { auto p = pngOf (6, 4); p[p.size() - 20] ^= 0x55; return p; }() },
         { "text.png", "no picture in here" },
         { "empty.png", "" },
     })));
@@ -212,13 +214,9 @@ TEST_F (AssetArchiveTest, LoadsPicturesAndReleasesTheirBytes)
     EXPECT_EQ (image.getHeight(), 4);
     EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::red);
 
-    EXPECT_EQ (archive.loadImage ("photo.jpg").getWidth(), 5);
-
-    // The framework's GIF decoder reads outside its buffer: never used.
-    EXPECT_TRUE (archive.loadImage ("anim.gif").isNull());
-    EXPECT_TRUE (archive.loadImage ("text.png").isNull());
-    EXPECT_TRUE (archive.loadImage ("empty.png").isNull());
-    EXPECT_TRUE (archive.loadImage ("missing.png").isNull());
+    // Only PNG pictures are decoded; damaged ones give a null image.
+    for (const auto* name : { "photo.jpg", "anim.gif", "cut.png", "bad-crc.png", "text.png", "empty.png", "missing.png" })
+        EXPECT_TRUE (archive.loadImage (name).isNull()) << name;
 }
 
 TEST_F (AssetArchiveTest, DamagedFilesGiveMissesNeverOverReads)
@@ -376,4 +374,3 @@ TEST_F (AssetArchiveTest, WriterPacksAFolderOfPngsInNameOrder)
     EXPECT_FALSE (refusing.addPngFolder (folder.getFullPathName().toStdString(), error));
     EXPECT_NE (error.find ("fake.png"), std::string::npos);
 }
-
