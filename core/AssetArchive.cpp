@@ -123,10 +123,14 @@ const void* AssetArchive::getEntry (const char* name, int& size)
 {
     size = 0;
 
-    if (name == nullptr)
+    // A stored name holds at most nameSize - 1 bytes before its NUL, so a
+    // longer one can be neither cached nor found.
+    const auto nameLength = name != nullptr ? ::strnlen (name, (size_t) nameSize) : (size_t) nameSize;
+
+    if (nameLength >= (size_t) nameSize)
         return nullptr;
 
-    const auto key = juce::String::fromUTF8 (name);
+    const auto key = cacheKey (name, nameLength);
 
     if (cache.contains (key))
     {
@@ -135,10 +139,7 @@ const void* AssetArchive::getEntry (const char* name, int& size)
         return entry->bytes.get();
     }
 
-    // A stored name holds at most nameSize - 1 bytes before its NUL.
-    const auto nameLength = ::strnlen (name, (size_t) nameSize);
-
-    if (! isOpen() || nameLength >= (size_t) nameSize)
+    if (! isOpen())
         return nullptr;
 
     const auto index = findEntryIndex (name, nameLength);
@@ -158,8 +159,18 @@ const void* AssetArchive::getEntry (const char* name, int& size)
 
 void AssetArchive::releaseEntry (const char* name)
 {
-    if (name != nullptr)
-        cache.remove (juce::String::fromUTF8 (name));
+    const auto nameLength = name != nullptr ? ::strnlen (name, (size_t) nameSize) : (size_t) nameSize;
+
+    if (nameLength < (size_t) nameSize)
+        cache.remove (cacheKey (name, nameLength));
+}
+
+juce::String AssetArchive::cacheKey (const char* name, size_t nameLength)
+{
+    // Names are byte strings, not necessarily valid UTF-8, and the
+    // framework's UTF-8 conversion over-runs on malformed input: key the
+    // cache by the bytes' hex text, which is exact and always well-formed.
+    return juce::String::toHexString (name, (int) nameLength, 0);
 }
 
 juce::Image AssetArchive::loadImage (const char* name)

@@ -61,6 +61,7 @@ private:
     int findEntryIndex (const char* name, size_t nameLength) const;
     std::shared_ptr<CachedEntry> readEntry (int index);
     juce::int32 readColumn (juce::int64 columnOffset, int index) const;
+    static juce::String cacheKey (const char* name, size_t nameLength);
 
     juce::HashMap<juce::String, std::shared_ptr<CachedEntry>> cache { 101 };
     std::unique_ptr<juce::FileInputStream> stream;

@@ -110,6 +110,7 @@ TEST_F (AssetArchiveTest, LooksNamesUpByteForByte)
         { "dup.png", "first" },
         { "dup.png", "second" },
         { "empty.png", "" },
+        { "\xf0\x9f.png", "malformed UTF-8" },
     })));
     ASSERT_TRUE (archive.isOpen());
 
@@ -125,6 +126,8 @@ TEST_F (AssetArchiveTest, LooksNamesUpByteForByte)
         { name64 + "x", false, "" },
         { "dup.png", true, "first" },
         { "empty.png", true, "" },
+        { "\xf0\x9f.png", true, "malformed UTF-8" },
+        { "\xf0\x9f", false, "" },
         { "", false, "" },
         { "missing.png", false, "" },
     };
