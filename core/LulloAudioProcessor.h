@@ -3,6 +3,7 @@
 #include "core/LulloSynth.h"
 #include "core/MidiMessageFifo.h"
 #include "core/ParameterDescriptor.h"
+#include "core/SettingsStore.h"
 #include "core/SmoothedValue4.h"
 #include "reverb/AlgorithmicReverb.h"
 
@@ -82,6 +83,10 @@ public:
     AlgorithmicReverb reverb { 0.01f, 1.3f, 0.8f, 0.7f, 0.2f };
     juce::HeapBlock<float> reverbBuffers[2];
     int reverbBufferSize = 0;
+
+    /** The plug-in's settings file, shared by every instance on the machine;
+        the editor keeps its zoom and minified state there. */
+    SettingsStore settings { "Lullwick", "Tarnholm" };
 
 private:
     void addParametersFromDescriptors();

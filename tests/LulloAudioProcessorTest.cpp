@@ -1,4 +1,5 @@
 #include "core/LulloAudioProcessor.h"
+#include "ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +226,18 @@ TEST (LulloAudioProcessorState, RoundTripsThroughAFreshInstance)
     restored.setStateInformation (state.data(), (int) state.size());
     EXPECT_EQ (parameterValues (restored), parameterValues (source));
     EXPECT_EQ (saveState (restored), state);
+}
+
+TEST (LulloAudioProcessor, OpensTheSharedSettingsFileOfLullwickByTarnholm)
+{
+    ScopedDataRoot dataRoot;
+    {
+        SettingsStore earlier ("Lullwick", "Tarnholm");
+        earlier.setValue ("Zoom", "150");
+    }
+
+    LulloAudioProcessor processor;
+    EXPECT_EQ (processor.settings.getSettingsFile(), dataRoot.productFolder().getChildFile ("Lullwick.settings"));
+    ASSERT_NE (processor.settings.properties, nullptr);
+    EXPECT_EQ (processor.settings.properties->getValue ("Zoom"), juce::String ("150"));
 }
