@@ -93,6 +93,22 @@ TEST (VoiceChainInHost, Note72SoundsAtItsPitchOnBothChannels)
     EXPECT_EQ (difference (output[0], output[1]), 0.0);
 }
 
+TEST (VoiceChainInHost, EverySampleSoundsAtThePitchOfItsNotes)
+{
+    // One note from each of the nine samples, the ends of the range among
+    // them, some played at the root and some transposed.
+    for (const int note : { 31, 62, 65, 69, 72, 74, 80, 83, 85, 96 })
+    {
+        const double expectedHz = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+        const auto output = play ({ { note, 100, 0.0, 1.0 } }, 1.0);
+        ASSERT_EQ (output.size(), 2u);
+
+        const double measuredHz = strongestFrequencyNear (output[0], expectedHz);
+        const double cents = 1200.0 * std::log2 (measuredHz / expectedHz);
+        EXPECT_NEAR (cents, 0.0, 5.0) << "note " << note << " sounds at " << measuredHz << " Hz";
+    }
+}
+
 TEST (VoiceChainInHost, OnlyTheSampledRangeSounds)
 {
     struct Case { int note; bool sounds; };
