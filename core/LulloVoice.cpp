@@ -168,35 +168,90 @@ void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         return;
     }
 
-    const float* source = sourceBuffer.getReadPointer (0);
-    float* left = output.getWritePointer (0, startSample);
-    float* right = output.getNumChannels() > 1 ? output.getWritePointer (1, startSample) : nullptr;
+    SampleReader reader;
+    reader.source = sourceBuffer.getReadPointer (0);
+    reader.end = end;
+    reader.sound = sound;
 
     const double wheel = owner->modWheel;
-    const double depth = juce::jmin (1.0, 4.0 * wheel);
+    reader.depth = juce::jmin (1.0, 4.0 * wheel);
     vibrato.setFrequency ((float) (1.5 + (double) 3.3f * wheel));
-
-    const float resonatorMix = playingReverse ? 0.0f : playingAmount * 0.5f;
-    const Float4 dryMix = splat (1.0f - resonatorMix);
 
     // Without the mod wheel the pitch offset is the detune alone, so the
     // step is the same on every sample.
-    const double steadyStep = getPitchStep ((double) playingDetune, *sound);
+    reader.steadyStep = getPitchStep ((double) playingDetune, *sound);
 
-    // The filters run on local copies: their state then stays in registers
-    // instead of being stored and reloaded around every output write.
-    Biquad4 resonator = bandPass;
-    Biquad4 smoothing = lowPass;
+    float* left = output.getWritePointer (0, startSample);
+    float* right = output.getNumChannels() > 1 ? output.getWritePointer (1, startSample) : nullptr;
+
+    // The sample is read and enveloped a chunk ahead of the filters: each
+    // loop then keeps its own state in registers, and the filters' feedback
+    // chains are not held up by the reading.
+    float dry[chunkLength];
     bool finished = false;
 
-    for (int k = 0; k < numSamples && ! finished; ++k)
+    for (int done = 0; done < numSamples && ! finished;)
+    {
+        const int count = readDrySamples (reader, dry, juce::jmin (chunkLength, numSamples - done), finished);
+        resonateAndFilter (dry, count, left + done, right != nullptr ? right + done : nullptr);
+        done += count;
+    }
+
+    if (finished)
+        stopNote (0.0f, false);
+}
+
+int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int count, bool& finished)
+{
+    for (int k = 0; k < count; ++k)
     {
         const int index = (int) playPosition;
         const float fraction = (float) (playPosition - index);
-        const float sample = (1.0f - fraction) * source[index] + fraction * source[index + 1];
+        const float sample = (1.0f - fraction) * reader.source[index] + fraction * reader.source[index + 1];
 
-        const float dry = (envelope.getNextSample() * noteGain) * sample;
-        const Float4 drySplat = splat (dry);
+        dry[k] = (envelope.getNextSample() * noteGain) * sample;
+
+        if (reader.depth == 0.0)
+        {
+            // The vibrato is silent, but its phase and fade-in run on so that
+            // a mod-wheel move later in the note picks them up where they are.
+            vibrato.advance();
+            fadeIn.next();
+            playPosition += reader.steadyStep;
+        }
+        else
+        {
+            const float wobble = vibrato.next();
+            const float fade = fadeIn.next();
+            float raise = fade * ((wobble + 1.0f) * 0.5f);
+            raise = (float) ((double) raise * reader.depth);
+            const double semitones = (double) (raise * vibratoDepth) + (double) playingDetune;
+            playPosition += getPitchStep (semitones, *reader.sound);
+        }
+
+        if (playPosition > reader.end)
+        {
+            finished = true;
+            return k + 1;
+        }
+    }
+
+    return count;
+}
+
+void LulloVoice::resonateAndFilter (const float* dry, int count, float* left, float* right)
+{
+    const float resonatorMix = playingReverse ? 0.0f : playingAmount * 0.5f;
+    const Float4 dryMix = splat (1.0f - resonatorMix);
+
+    // Local copies, so that the filters' state stays in registers instead of
+    // being stored and reloaded around every output write.
+    Biquad4 resonator = bandPass;
+    Biquad4 smoothing = lowPass;
+
+    for (int k = 0; k < count; ++k)
+    {
+        const Float4 drySplat = splat (dry[k]);
 
         const Float4 resonated = resonator.processSample (drySplat);
         const Float4 combbed = comb.readInterpolated();
@@ -210,33 +265,10 @@ void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 
         if (right != nullptr)
             right[k] += out;
-
-        if (depth == 0.0)
-        {
-            // The vibrato is silent, but its phase and fade-in run on so that
-            // a mod-wheel move later in the note picks them up where they are.
-            vibrato.advance();
-            fadeIn.next();
-            playPosition += steadyStep;
-        }
-        else
-        {
-            const float wobble = vibrato.next();
-            const float fade = fadeIn.next();
-            float raise = fade * ((wobble + 1.0f) * 0.5f);
-            raise = (float) ((double) raise * depth);
-            const double semitones = (double) (raise * vibratoDepth) + (double) playingDetune;
-            playPosition += getPitchStep (semitones, *sound);
-        }
-
-        finished = playPosition > end;
     }
 
     bandPass = resonator;
     lowPass = smoothing;
-
-    if (finished)
-        stopNote (0.0f, false);
 }
 
 void LulloVoice::prepare (double sampleRate)

@@ -76,6 +76,27 @@ public:
     static constexpr int combFrames = 64000;
 
 private:
+    /** What reading the sample needs for one block. */
+    struct SampleReader
+    {
+        const float* source = nullptr;
+        int end = 0;
+        const LulloSound* sound = nullptr;
+        double depth = 0.0;
+        double steadyStep = 0.0;
+    };
+
+    static constexpr int chunkLength = 128;
+
+    /** Reads, interpolates and envelopes up to count samples into dry and
+        moves the play position on; stops after the sample that passes the
+        end, and sets finished then. Returns the samples read. */
+    int readDrySamples (const SampleReader& reader, float* dry, int count, bool& finished);
+
+    /** Runs dry through the resonator, comb and low-pass, adding the result
+        to the output channels. */
+    void resonateAndFilter (const float* dry, int count, float* left, float* right);
+
     const LulloSound* getPlayingSound() const;
     void startReverseNote (const LulloSound& sound, float velocity, float noteSpan, double step);
     double getPitchStep (double semitones, const LulloSound& sound) const;
