@@ -1,81 +1,257 @@
-// Counts heap allocations made on the audio thread while the processor
-// renders. Global operator new and delete are replaced for the whole test
-// program, every form of them, so that nothing allocated by one allocator
-// is freed by another; only allocations on a thread that has switched counting on are
-// counted, so the framework's background threads (the convolution's loader)
-// do not disturb the figure.
+// Counts heap operations made on the audio thread while the processor
+// renders. The C allocator's entry points (malloc, calloc, realloc, free and
+// the aligned forms) are replaced for the whole test program by versions that
+// count and then call glibc's own allocator; operator new and delete reach
+// them through the standard library. Only calls on a thread that has switched
+// counting on are counted, so the framework's background threads (the
+// convolution's loader) and the host-side work of the test do not disturb the
+// figure.
+//
+// AddressSanitizer brings its own allocator, which a program must not
+// replace: in the sanitiser build the scenarios still run, under its checks,
+// but the counts are skipped.
 
 #include "ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+ #define LULLWICK_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define LULLWICK_COUNTS_ALLOCATIONS 0
+ #endif
+#endif
+
+#ifndef LULLWICK_COUNTS_ALLOCATIONS
+ #define LULLWICK_COUNTS_ALLOCATIONS 1
+#endif
 
 namespace
 {
 thread_local bool countingOnThisThread = false;
-std::atomic<int> allocationCount { 0 };
+std::atomic<int> allocatorCalls { 0 };
 
-void* allocate (std::size_t size)
+inline void noteAllocatorCall() noexcept
 {
     if (countingOnThisThread)
-        ++allocationCount;
-
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    std::abort();
+        allocatorCalls.fetch_add (1, std::memory_order_relaxed);
 }
 
-void* allocateAligned (std::size_t size, std::align_val_t alignment)
-{
-    if (countingOnThisThread)
-        ++allocationCount;
+constexpr const char* noCountingReason =
+    "AddressSanitizer supplies its own malloc and free, which this program must not replace; "
+    "the plain build counts the allocations";
 
-    void* p = nullptr;
-    if (posix_memalign (&p, juce::jmax ((std::size_t) alignment, sizeof (void*)), size == 0 ? 1 : size) != 0)
-        std::abort();
-    return p;
-}
-
-/** Counts the allocations made on this thread while it lives. */
-struct ScopedAllocationCount
+/** Counts the allocator calls made on this thread, over any number of
+    scopes opened with count(). */
+class AllocationCounter
 {
-    ScopedAllocationCount() { allocationCount = 0; countingOnThisThread = true; }
-    ~ScopedAllocationCount() { countingOnThisThread = false; }
-    int get() const { return allocationCount.load(); }
+public:
+    struct Scope
+    {
+        Scope() { countingOnThisThread = true; }
+        ~Scope() { countingOnThisThread = false; }
+        Scope (const Scope&) = delete;
+        Scope& operator= (const Scope&) = delete;
+    };
+
+    AllocationCounter() { allocatorCalls = 0; }
+
+    static bool isAvailable() { return LULLWICK_COUNTS_ALLOCATIONS != 0; }
+    int get() const { return allocatorCalls.load(); }
 };
 } // namespace
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept { return allocateAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept { return allocateAligned (size, alignment); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
-
-TEST (ProcessorAllocation, TheCounterSeesAllocationsOnItsOwnThread)
+#if LULLWICK_COUNTS_ALLOCATIONS
+extern "C"
 {
-    ScopedAllocationCount count;
-    auto* p = new int (3);
-    delete p;
-    EXPECT_EQ (count.get(), 1);
+void* __libc_malloc (size_t size);
+void* __libc_calloc (size_t count, size_t size);
+void* __libc_realloc (void* block, size_t size);
+void __libc_free (void* block);
+void* __libc_memalign (size_t alignment, size_t size);
+
+void* malloc (size_t size) noexcept
+{
+    noteAllocatorCall();
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t count, size_t size) noexcept
+{
+    noteAllocatorCall();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* block, size_t size) noexcept
+{
+    noteAllocatorCall();
+    return __libc_realloc (block, size);
+}
+
+void free (void* block) noexcept
+{
+    // free (nullptr) does nothing, and the framework calls it freely.
+    if (block != nullptr)
+        noteAllocatorCall();
+
+    __libc_free (block);
+}
+
+void* memalign (size_t alignment, size_t size) noexcept
+{
+    noteAllocatorCall();
+    return __libc_memalign (alignment, size);
+}
+
+void* aligned_alloc (size_t alignment, size_t size) noexcept
+{
+    noteAllocatorCall();
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** result, size_t alignment, size_t size) noexcept
+{
+    noteAllocatorCall();
+
+    if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+
+    void* block = __libc_memalign (alignment, size);
+
+    if (block == nullptr)
+        return ENOMEM;
+
+    *result = block;
+    return 0;
+}
+}
+#endif
+
+namespace
+{
+// Kept where the compiler must assume they are read, so that it cannot drop
+// an allocation and its release as a pair.
+void* volatile heldBlock = nullptr;
+int* volatile heldObject = nullptr;
+
+/** MIDI a host might send in one block, with the comb notes the editor has
+    waiting for it. */
+struct ScenarioBlock
+{
+    int numSamples = 0;
+    juce::MidiBuffer midi;
+    std::vector<juce::MidiMessage> combNotes;
+};
+
+/** Renders the blocks as a host does, with the parameters changing from
+    block to block, and counts the allocator calls made inside processBlock
+    alone: building the MIDI, resizing the host's buffer and adding the comb
+    notes (the editor's side) are not counted. */
+int renderCounted (LulloAudioProcessor& processor, std::vector<ScenarioBlock>& blocks)
+{
+    using namespace processortest;
+    int largest = 0;
+    for (const auto& b : blocks)
+        largest = juce::jmax (largest, b.numSamples);
+
+    juce::AudioBuffer<float> buffer (2, largest);
+    AllocationCounter counter;
+
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        auto& b = blocks[i];
+        const int index = (int) i;
+        buffer.setSize (2, b.numSamples, false, false, true);
+
+        if (! b.combNotes.empty())
+        {
+            const juce::ScopedLock lock (processor.pendingUiNotesLock);
+            for (const auto& note : b.combNotes)
+                processor.pendingUiNotes.addEvent (note, (int) juce::Time::getMillisecondCounter());
+        }
+
+        setParameter (processor, roomParameter, (float) (index / 4 % 2));
+        setParameter (processor, characterParameter, (float) (index % 4) / 3.0f);
+        setParameter (processor, roomMixParameter, (float) (index % 3) / 2.0f);
+        setParameter (processor, spaceParameter, (float) (index % 7) / 6.0f);
+        setParameter (processor, volumeParameter, (float) (index % 5) / 4.0f);
+
+        const AllocationCounter::Scope counting;
+        processor.processBlock (buffer, b.midi);
+    }
+
+    return counter.get();
+}
+
+bool someVoicePlays (LulloAudioProcessor& processor, int note, int channel)
+{
+    for (int i = 0; i < processor.synth.getNumVoices(); ++i)
+    {
+        auto* voice = processor.synth.getVoice (i);
+        if (voice->getCurrentlyPlayingNote() == note && voice->isPlayingChannel (channel))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+TEST (ProcessorAllocation, TheCounterSeesEveryAllocatorEntryPointOnItsOwnThread)
+{
+    if (! AllocationCounter::isAvailable())
+        GTEST_SKIP() << noCountingReason;
+
+    struct Case { const char* what; void (*call)(); int expected; };
+    const Case cases[] = {
+        { "malloc and free", [] { heldBlock = std::malloc (24); std::free (heldBlock); }, 2 },
+        { "calloc and free", [] { heldBlock = std::calloc (3, 8); std::free (heldBlock); }, 2 },
+        { "malloc, realloc and free", [] { heldBlock = std::malloc (8); heldBlock = std::realloc (heldBlock, 4096); std::free (heldBlock); }, 3 },
+        { "aligned_alloc and free", [] { heldBlock = aligned_alloc (64, 128); std::free (heldBlock); }, 2 },
+        { "posix_memalign and free", [] { void* p = nullptr; if (posix_memalign (&p, 32, 100) == 0) heldBlock = p; std::free (heldBlock); }, 2 },
+        { "new and delete", [] { heldObject = new int (3); delete heldObject; }, 2 },
+        { "new[] and delete[]", [] { heldObject = new int[7]; delete[] heldObject; }, 2 },
+        { "free of nothing", [] { std::free (nullptr); }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        AllocationCounter counter;
+        {
+            const AllocationCounter::Scope counting;
+            c.call();
+        }
+        EXPECT_EQ (counter.get(), c.expected) << c.what;
+    }
+
+    // Another thread's allocations are not counted.
+    std::atomic<int> stage { 0 };
+    std::thread other ([&stage]
+    {
+        while (stage.load() != 1)
+            std::this_thread::yield();
+
+        heldBlock = std::malloc (100);
+        std::free (heldBlock);
+        stage = 2;
+    });
+
+    AllocationCounter counter;
+    {
+        const AllocationCounter::Scope counting;
+        stage = 1;
+
+        while (stage.load() != 2)
+            std::this_thread::yield();
+    }
+
+    other.join();
+    EXPECT_EQ (counter.get(), 0);
 }
 
 TEST (ProcessorAllocation, RenderingAllocatesNothingOnTheAudioThread)
@@ -84,50 +260,51 @@ TEST (ProcessorAllocation, RenderingAllocatesNothingOnTheAudioThread)
     constexpr int blockSize = 512;
     auto processor = makePrepared (44100.0, blockSize);
 
-    juce::AudioBuffer<float> block (2, blockSize * 3);
-    juce::MidiBuffer midi;
-    std::vector<juce::MidiMessage> chord;
+    // Everything a block can meet: a full chord, then more notes than there
+    // are voices (every one a steal, since every tine rings for seconds), the
+    // mod wheel and the sustain pedal, note-offs, comb notes, Room, Character
+    // and every gain changing, a block longer than the host announced and an
+    // empty one.
+    std::vector<ScenarioBlock> blocks (40);
 
-    for (int note = 31; note <= 96; ++note)
-        chord.push_back (juce::MidiMessage::noteOn (1 + note % 16, note, (juce::uint8) (40 + note / 2)));
-
-    // Everything a block can meet: a full chord, the mod wheel, note-offs, a
-    // comb note, Room, Character and every gain changing, a block longer than
-    // the host announced and an empty one.
-    const auto playBlock = [&] (int numSamples, int blockIndex)
+    for (int i = 0; i < (int) blocks.size(); ++i)
     {
-        block.setSize (2, numSamples, false, false, true);
-        midi.clear();
+        auto& b = blocks[(size_t) i];
+        b.numSamples = i == 20 ? blockSize * 3 : (i == 21 ? 0 : blockSize);
 
-        if (blockIndex == 0)
-            for (size_t i = 0; i < chord.size(); ++i)
-                midi.addEvent (chord[i], (int) i * 7);
+        if (i == 0)
+            for (int note = 31; note <= 96; ++note)
+                b.midi.addEvent (juce::MidiMessage::noteOn (1 + note % 16, note, (juce::uint8) (40 + note / 2)), (note - 31) * 7);
 
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, (blockIndex * 13) % 128), 3);
+        if (i >= 1 && b.numSamples > 0)
+            for (int k = 0; k < 5; ++k)
+                b.midi.addEvent (juce::MidiMessage::noteOn (2 + k, 31 + (i * 11 + k * 13) % 66, (juce::uint8) 90), 40 + k * 90);
 
-        if (blockIndex == 5)
-            midi.addEvent (juce::MidiMessage::noteOff (1, 60), 100);
+        b.midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, (i * 13) % 128), 3);
 
-        if (blockIndex % 4 == 2)
-        {
-            const juce::ScopedLock lock (processor->pendingUiNotesLock);
-            processor->pendingUiNotes.addEvent (juce::MidiMessage::noteOn (1, 72, (juce::uint8) 70),
-                                                (int) juce::Time::getMillisecondCounter());
-        }
+        if (i == 8)
+            b.midi.addEvent (juce::MidiMessage::controllerEvent (2, 64, 127), 10);
+        if (i == 12)
+            b.midi.addEvent (juce::MidiMessage::controllerEvent (2, 64, 0), 10);
+        if (i == 5)
+            b.midi.addEvent (juce::MidiMessage::noteOff (1, 60), 100);
+        if (i == 30)
+            b.midi.addEvent (juce::MidiMessage::allNotesOff (3), 200);
+        if (i % 6 == 3)
+            b.midi.addEvent (juce::MidiMessage::pitchWheel (4, 9000), 60);
 
-        setParameter (*processor, roomParameter, (float) (blockIndex / 4 % 2));
-        setParameter (*processor, characterParameter, (float) (blockIndex % 4) / 3.0f);
-        setParameter (*processor, roomMixParameter, (float) (blockIndex % 3) / 2.0f);
-        setParameter (*processor, volumeParameter, (float) (blockIndex % 5) / 4.0f);
+        if (i % 4 == 2)
+            b.combNotes.push_back (juce::MidiMessage::noteOn (1, 72, (juce::uint8) 70));
+    }
 
-        processor->processBlock (block, midi);
-    };
+    blocks.back().midi.addEvent (juce::MidiMessage::noteOn (9, 40, (juce::uint8) 100), 0);
 
-    ScopedAllocationCount count;
-
-    for (int i = 0; i < 40; ++i)
-        playBlock (i == 20 ? blockSize * 3 : (i == 21 ? 0 : blockSize), i);
-
-    EXPECT_EQ (count.get(), 0);
+    const int calls = renderCounted (*processor, blocks);
     EXPECT_GT (countActiveVoices (*processor), 60);
+    EXPECT_TRUE (someVoicePlays (*processor, 40, 9)) << "the last note found a voice";
+
+    if (! AllocationCounter::isAvailable())
+        GTEST_SKIP() << noCountingReason;
+
+    EXPECT_EQ (calls, 0);
 }
