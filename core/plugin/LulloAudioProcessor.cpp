@@ -31,6 +31,10 @@ LulloAudioProcessor::LulloAudioProcessor (EditorFactory factory)
 
     allocateReverbBuffers (65536);
     loadBuiltInReverbPreset();
+
+    // Every block copies its MIDI into these, prepared or not.
+    blockMidi.ensureSize (reservedMidiBytes);
+    sectionMidi.ensureSize (reservedMidiBytes);
 }
 
 LulloAudioProcessor::~LulloAudioProcessor() = default;
@@ -169,8 +173,6 @@ void LulloAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     volumeGain.snapToTarget();
     spaceGain.snapToTarget();
 
-    blockMidi.ensureSize (reservedMidiBytes);
-    sectionMidi.ensureSize (reservedMidiBytes);
     preparedBlockSize = sectionSize;
 
     clearPendingUiNotes();
@@ -235,6 +237,25 @@ void LulloAudioProcessor::mergePendingUiNotes (juce::MidiBuffer& midi, int numSa
     pendingUiNotes.clear();
 }
 
+void LulloAudioProcessor::copyShortMessages (const juce::MidiBuffer& source, juce::MidiBuffer& destination)
+{
+    // Notes and controllers are all the voices and the editor use. A longer
+    // message (system exclusive) would be copied onto the heap, by the queue
+    // and again by the synthesiser, so an empty system-exclusive message
+    // stands in its place: neither the voices nor the editor act on it, and
+    // the synthesiser still divides the block where the message stood, so
+    // the notes after it start on the same samples.
+    static constexpr juce::uint8 emptySysEx[] = { 0xf0, 0xf7 };
+
+    for (const auto event : source)
+    {
+        if (event.numBytes <= maxPassedMessageBytes)
+            destination.addEvent (event.data, event.numBytes, event.samplePosition);
+        else
+            destination.addEvent (emptySysEx, (int) sizeof (emptySysEx), event.samplePosition);
+    }
+}
+
 void LulloAudioProcessor::readModWheel (const juce::MidiBuffer& midi)
 {
     for (const auto event : midi)
@@ -288,14 +309,14 @@ void LulloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const int numSamples = buffer.getNumSamples();
     buffer.clear();
 
-    guiMidiFifo.push (midiMessages);
+    blockMidi.clear();
+    copyShortMessages (midiMessages, blockMidi);
+    guiMidiFifo.push (blockMidi);
 
     // An empty block leaves the comb's notes waiting and starts no ramp; an
     // unprepared processor has nothing to render with.
     if (numSamples > 0 && preparedBlockSize > 0)
     {
-        blockMidi.clear();
-        blockMidi.addEvents (midiMessages, 0, -1, 0);
         mergePendingUiNotes (blockMidi, numSamples);
 
         readModWheel (blockMidi);

@@ -67,6 +67,11 @@ public:
         audio thread growing its working copy. */
     static constexpr int reservedMidiBytes = 65536;
 
+    /** The longest MIDI message that reaches the editor's queue and the
+        voices: every channel message fits. A longer one arrives as an empty
+        system-exclusive message at its place. */
+    static constexpr int maxPassedMessageBytes = 3;
+
     LulloSynth synth;
     std::array<juce::dsp::Convolution, 2> rooms;
     int currentRoom = -1;
@@ -105,6 +110,7 @@ private:
     float getNormalisedValue (ParameterIndex index) const;
     int getChoiceIndex (ParameterIndex index) const;
 
+    static void copyShortMessages (const juce::MidiBuffer& source, juce::MidiBuffer& destination);
     void readModWheel (const juce::MidiBuffer& midi);
     void handCharacterToVoices();
     void selectRoom();
@@ -114,7 +120,7 @@ private:
     void applyOutputGains (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
 
     // The host's MIDI joined by the comb's notes, and the slice of it that one
-    // section of an oversized block plays; both sized in prepareToPlay so the
+    // section of an oversized block plays; both sized at construction so the
     // audio thread does not allocate for them.
     juce::MidiBuffer blockMidi, sectionMidi;
 

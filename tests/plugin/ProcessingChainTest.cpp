@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace processortest;
@@ -217,6 +218,67 @@ TEST (ProcessingChain, AMidiFloodFillsTheEditorQueueAndStillRenders)
     const auto output = render (*processor, 512, 512, flood);
     EXPECT_EQ (processor->guiMidiFifo.fifo.getNumReady(), MidiMessageFifo::capacity - 1);
     EXPECT_TRUE (allFinite (output));
+}
+
+TEST (ProcessingChain, LongMessagesReachTheEditorQueueAndTheVoicesAsEmptySysEx)
+{
+    const auto sysex = [] (int numDataBytes)
+    {
+        std::vector<juce::uint8> data ((size_t) numDataBytes, 0x11);
+        return juce::MidiMessage::createSysExMessage (data.data(), numDataBytes);
+    };
+
+    auto processor = makePrepared();
+    const auto played = juce::MidiMessage::noteOn (2, 64, (juce::uint8) 90);
+    const auto wheel = juce::MidiMessage::controllerEvent (2, 1, 100);
+    const auto clock = juce::MidiMessage::midiClock();
+    const juce::MidiMessage emptySysEx (0xf0, 0xf7);
+
+    render (*processor, 512, 512, { { 0, sysex (300) }, { 10, played }, { 20, sysex (2) },
+                                    { 30, wheel }, { 40, sysex (6) }, { 50, clock } });
+
+    std::vector<juce::MidiMessage> queued;
+    auto& fifo = processor->guiMidiFifo;
+    int start1, size1, start2, size2;
+    fifo.fifo.prepareToRead (fifo.fifo.getNumReady(), start1, size1, start2, size2);
+    for (int i = 0; i < size1; ++i)
+        queued.push_back (fifo.slots[(size_t) (start1 + i)]);
+    fifo.fifo.finishedRead (size1);
+
+    const juce::MidiMessage expected[] = { emptySysEx, played, emptySysEx, wheel, emptySysEx, clock };
+    ASSERT_EQ (queued.size(), std::size (expected));
+
+    for (size_t i = 0; i < queued.size(); ++i)
+    {
+        EXPECT_EQ (queued[i].getDescription(), expected[i].getDescription()) << i;
+        EXPECT_EQ (queued[i].getTimeStamp(), 10.0 * (double) i) << i;
+        EXPECT_LE (queued[i].getRawDataSize(), 3) << i;
+    }
+
+    EXPECT_EQ (countActiveVoices (*processor), 1);
+    EXPECT_EQ (processor->synth.modWheel, 100.0 / 127.0);
+}
+
+TEST (ProcessingChain, ALongMessageStillDividesTheBlockWhereItStood)
+{
+    // The synthesiser renders up to each event and takes the events that
+    // follow within 32 samples at once: a note just after a message starts
+    // on that message's sample. A long message in place of a one-byte one
+    // must move the note the same way.
+    std::vector<juce::uint8> data (100, 0x22);
+    const auto renderAfter = [] (const juce::MidiMessage& first)
+    {
+        auto processor = makePrepared();
+        return render (*processor, 2048, 512, { { 9, first }, { 33, juce::MidiMessage::noteOn (1, 70, 0.9f) } });
+    };
+
+    const auto afterLong = renderAfter (juce::MidiMessage::createSysExMessage (data.data(), (int) data.size()));
+    const auto afterShort = renderAfter (juce::MidiMessage (0xfe));
+
+    for (int j = 0; j < 2048; ++j)
+        ASSERT_EQ (afterLong.getSample (0, j), afterShort.getSample (0, j)) << j;
+
+    EXPECT_GT (afterLong.getMagnitude (0, 0, 2048), 0.0f);
 }
 
 TEST (ProcessingChain, SwitchingRoomCutsTheOldTailAndStartsFromSilence)

@@ -150,6 +150,12 @@ struct ScenarioBlock
     std::vector<juce::MidiMessage> combNotes;
 };
 
+juce::MidiMessage sysex (int numDataBytes)
+{
+    std::vector<juce::uint8> data ((size_t) numDataBytes, 0x42);
+    return juce::MidiMessage::createSysExMessage (data.data(), numDataBytes);
+}
+
 /** Renders the blocks as a host does, with the parameters changing from
     block to block, and counts the allocator calls made inside processBlock
     alone: building the MIDI, resizing the host's buffer and adding the comb
@@ -262,7 +268,8 @@ TEST (ProcessorAllocation, RenderingAllocatesNothingOnTheAudioThread)
 
     // Everything a block can meet: a full chord, then more notes than there
     // are voices (every one a steal, since every tine rings for seconds), the
-    // mod wheel and the sustain pedal, note-offs, comb notes, Room, Character
+    // mod wheel and the sustain pedal, system-exclusive messages short and
+    // long, note-offs, comb notes, Room, Character
     // and every gain changing, a block longer than the host announced and an
     // empty one.
     std::vector<ScenarioBlock> blocks (40);
@@ -292,6 +299,13 @@ TEST (ProcessorAllocation, RenderingAllocatesNothingOnTheAudioThread)
             b.midi.addEvent (juce::MidiMessage::allNotesOff (3), 200);
         if (i % 6 == 3)
             b.midi.addEvent (juce::MidiMessage::pitchWheel (4, 9000), 60);
+
+        if (i % 3 == 1)
+        {
+            b.midi.addEvent (sysex (200), 5);
+            b.midi.addEvent (sysex (12), 7);
+            b.midi.addEvent (sysex (2), 300);
+        }
 
         if (i % 4 == 2)
             b.combNotes.push_back (juce::MidiMessage::noteOn (1, 72, (juce::uint8) 70));
