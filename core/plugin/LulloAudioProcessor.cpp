@@ -35,6 +35,10 @@ LulloAudioProcessor::LulloAudioProcessor (EditorFactory factory)
     // Every block copies its MIDI into these, prepared or not.
     blockMidi.ensureSize (reservedMidiBytes);
     sectionMidi.ensureSize (reservedMidiBytes);
+
+    // So that the editor's appends, made under the lock the audio thread
+    // tries, do not allocate there.
+    pendingUiNotes.ensureSize (reservedUiNoteBytes);
 }
 
 LulloAudioProcessor::~LulloAudioProcessor() = default;
@@ -185,7 +189,12 @@ void LulloAudioProcessor::releaseResources()
 
 void LulloAudioProcessor::mergePendingUiNotes (juce::MidiBuffer& midi, int numSamples)
 {
-    const juce::ScopedLock lock (pendingUiNotesLock);
+    // The audio thread never waits for the editor: while the editor holds the
+    // lock, the notes stay where they are and the next block takes them.
+    const juce::ScopedTryLock lock (pendingUiNotesLock);
+
+    if (! lock.isLocked())
+        return;
 
     if (! pendingUiNotes.isEmpty())
     {

@@ -56,7 +56,9 @@ public:
 
     /** The notes waiting in pendingUiNotes, added to midi at sample
         positions that keep their order and relative spacing, squeezed into
-        the block; then pendingUiNotes is emptied. Audio thread only. */
+        the block; then pendingUiNotes is emptied. Audio thread only. When
+        the editor holds pendingUiNotesLock this does nothing and the notes
+        wait for the next block. */
     void mergePendingUiNotes (juce::MidiBuffer& midi, int numSamples);
 
     /** What the Character choices give every voice. */
@@ -66,6 +68,10 @@ public:
     /** The most host MIDI, in bytes, that a block can carry without the
         audio thread growing its working copy. */
     static constexpr int reservedMidiBytes = 65536;
+
+    /** Room for the comb's notes of half a second of fast dragging (each
+        takes 9 bytes in a MIDI buffer), reserved once. */
+    static constexpr int reservedUiNoteBytes = 4096;
 
     /** The longest MIDI message that reaches the editor's queue and the
         voices: every channel message fits. A longer one arrives as an empty

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -107,4 +108,45 @@ TEST (PendingUiNotes, ArePlayedButNotEchoedToTheEditorQueue)
     processortest::render (*processor, 512, 512, { processortest::noteOn (10, 60) });
     EXPECT_EQ (processor->guiMidiFifo.fifo.getNumReady(), 1);
     EXPECT_EQ (processortest::countActiveVoices (*processor), 2);
+}
+
+TEST (PendingUiNotes, ABlockDoesNotWaitWhileTheEditorHoldsTheLockAndPlaysTheNotesNextBlock)
+{
+    auto processor = processortest::makePrepared();
+
+    // The editor, on a thread of its own, adds a note and keeps the lock
+    // until the test lets it go.
+    juce::WaitableEvent editorHoldsLock, editorMayRelease, blockRendered;
+    std::thread editor ([&]
+    {
+        const juce::ScopedLock lock (processor->pendingUiNotesLock);
+        processor->pendingUiNotes.addEvent (juce::MidiMessage::noteOn (1, 72, (juce::uint8) 70), 1000);
+        editorHoldsLock.signal();
+        editorMayRelease.wait();
+    });
+
+    ASSERT_TRUE (editorHoldsLock.wait (10000));
+
+    // A block that waited for the lock would still be inside processBlock
+    // when the wait times out; the editor is then let go, so the test ends.
+    juce::AudioBuffer<float> block (2, 512);
+    std::thread audio ([&]
+    {
+        juce::MidiBuffer midi;
+        processor->processBlock (block, midi);
+        blockRendered.signal();
+    });
+
+    const bool renderedWhileHeld = blockRendered.wait (5000);
+    editorMayRelease.signal();
+    audio.join();
+    editor.join();
+
+    EXPECT_TRUE (renderedWhileHeld) << "the audio thread waited for the editor's lock";
+    EXPECT_EQ (processortest::countActiveVoices (*processor), 0);
+    EXPECT_EQ (processor->pendingUiNotes.getNumEvents(), 1) << "the note waits for the next block";
+
+    processortest::render (*processor, 512, 512);
+    EXPECT_TRUE (processor->pendingUiNotes.isEmpty());
+    EXPECT_EQ (processortest::countActiveVoices (*processor), 1);
 }

@@ -322,3 +322,34 @@ TEST (ProcessorAllocation, RenderingAllocatesNothingOnTheAudioThread)
 
     EXPECT_EQ (calls, 0);
 }
+
+TEST (ProcessorAllocation, CombNotesAreAddedUnderTheLockWithoutAllocating)
+{
+    // The audio thread skips the comb's notes while the editor holds the
+    // lock, so the editor's appends keep it short: half a second of fast
+    // dragging fits in the buffer reserved at construction.
+    auto processor = processortest::makePrepared();
+    AllocationCounter counter;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        {
+            const AllocationCounter::Scope counting;
+            const juce::ScopedLock lock (processor->pendingUiNotesLock);
+
+            for (int i = 0; i < 200; ++i)
+            {
+                const juce::uint8 note[] = { 0x90, (juce::uint8) (31 + i % 66), 70 };
+                processor->pendingUiNotes.addEvent (note, 3, 1000 + i);
+            }
+        }
+
+        processortest::render (*processor, 512, 512);
+        EXPECT_TRUE (processor->pendingUiNotes.isEmpty());
+    }
+
+    if (! AllocationCounter::isAvailable())
+        GTEST_SKIP() << noCountingReason;
+
+    EXPECT_EQ (counter.get(), 0);
+}
