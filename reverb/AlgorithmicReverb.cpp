@@ -386,8 +386,17 @@ void AlgorithmicReverb::process (float** channels, int numSamples, int numChanne
 
     if (numChannels == 1)
     {
+        lastBlockWasMono = true;
         processMono (channels[0], channels[0], numSamples);
         return;
+    }
+
+    // The mono path left the early taps at spread 0; the stereo chain only
+    // recomputes them while the spread ramps, so it puts them back itself.
+    if (lastBlockWasMono)
+    {
+        lastBlockWasMono = false;
+        applySpreadToEarlyTaps (splat (spread.current));
     }
 
     const int framesPerPiece = workBufferSize / numChannels;

@@ -152,4 +152,8 @@ private:
     void forEachCombLine (CombLine&& apply) noexcept;
 
     bool ready = false;
+
+    // The last block took the mono path, which sets the early taps for no
+    // spread.
+    bool lastBlockWasMono = false;
 };

@@ -179,3 +179,39 @@ TEST (LulloAudioProcessorReverb, SpaceSendsTheMixIntoTheReverbAndPreparingAgainK
     EXPECT_EQ (lane0 (processor.reverb.combsLeft[0].buffer[100]), lane0 (before));
     EXPECT_NE (lane0 (before), 0.0f);
 }
+
+TEST (LulloAudioProcessorReverb, BackToStereoAfterMonoTheLeftEarlyTapsAreThoseOfAFreshInstance)
+{
+    // Same rate throughout, so preparation keeps the reverb as it is.
+    const auto setLayout = [] (LulloAudioProcessor& processor, const juce::AudioChannelSet& channels)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (channels);
+        ASSERT_TRUE (processor.setBusesLayout (layout));
+        processor.prepareToPlay (44100.0, 512);
+    };
+
+    const auto renderBlocks = [] (LulloAudioProcessor& processor)
+    {
+        juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 4; ++block)
+            processor.processBlock (buffer, midi);
+    };
+
+    LulloAudioProcessor fresh, switched;
+    setLayout (fresh, juce::AudioChannelSet::stereo());
+    renderBlocks (fresh);
+
+    for (const auto& channels : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo() })
+    {
+        setLayout (switched, channels);
+        renderBlocks (switched);
+    }
+
+    for (int row = 0; row < switched.reverb.earlyLeft.tapRows; ++row)
+        for (int lane = 0; lane < 4; ++lane)
+            EXPECT_EQ (switched.reverb.earlyLeft.tapGains[row].v[lane], fresh.reverb.earlyLeft.tapGains[row].v[lane]) << row;
+
+    EXPECT_GT (switched.reverb.earlyLeft.tapRows, 0);
+}

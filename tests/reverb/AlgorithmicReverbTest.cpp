@@ -363,6 +363,31 @@ TEST (AlgorithmicReverb, MonoBlockOfNoSamplesStillSetsTheEarlyGains)
     EXPECT_NEAR (lane0 (reverb->earlyLeft.tapGains[0]), 0.741f * std::pow (10.0f, 1.0f / 20.0f), 1.0e-5f);
 }
 
+TEST (AlgorithmicReverb, StereoAfterAMonoBlockRendersAsIfTheMonoBlockNeverCame)
+{
+    // A host that switches to mono and back: the mono block of no samples
+    // sets the early taps for no spread, and the stereo blocks after it must
+    // sound as those of an engine that never ran mono.
+    auto fresh = makeReverb (0.5f, 0.7f);
+    auto switched = makeReverb (0.5f, 0.7f);
+
+    auto before = noise (2, 2000, 3);
+    auto beforeAgain = before;
+    processInBlocks (*fresh, before, 512);
+    processInBlocks (*switched, beforeAgain, 512);
+
+    std::vector<float*> none { nullptr };
+    switched->process (none.data(), 0, 1);
+
+    auto expected = noise (2, 8000, 4);
+    auto output = expected;
+    processInBlocks (*fresh, expected, 512);
+    processInBlocks (*switched, output, 512);
+
+    EXPECT_EQ (output[0], expected[0]) << "left";
+    EXPECT_EQ (output[1], expected[1]) << "right";
+}
+
 TEST (ChannelLayouts, FrontPairIsThreeQuartersOwnSide)
 {
     const Float4 pair[2] = { splat (1.0f), splat (0.0f) };
