@@ -133,8 +133,43 @@ juce::File SettingsStore::getSettingsFile() const
 
 void SettingsStore::setValue (const juce::String& key, const juce::String& value)
 {
+    // Every save writes the whole set, and another instance may have saved
+    // since this one last read the file: its values are taken in first, so
+    // that this save changes only this key.
+    const bool mayReplaceFile = takeInSavedValues();
     properties->setValue (key, value);
-    properties->save();
+
+    if (mayReplaceFile)
+        properties->save();
+}
+
+void SettingsStore::reload()
+{
+    takeInSavedValues();
+}
+
+bool SettingsStore::takeInSavedValues()
+{
+    // A store that found its file too large at construction lives in memory.
+    if (properties->getFile() == juce::File())
+        return false;
+
+    switch (examine (getSettingsFile()))
+    {
+        case FileCondition::sound:
+            properties->reload();
+            return true;
+
+        case FileCondition::absent:
+        case FileCondition::damaged:
+            // Nothing to take in; a save writes a sound file in its place.
+            return true;
+
+        case FileCondition::tooLarge:
+            break;
+    }
+
+    return false;
 }
 
 juce::PropertiesFile::Options SettingsStore::makeOptions (const juce::String& product, const juce::String& maker)

@@ -16,9 +16,17 @@ public:
     SettingsStore (const juce::String& product, const juce::String& maker);
     ~SettingsStore();
 
-    /** Stores the value and writes the file now. A save that fails (a folder
-        the user may not write to) is not reported: the value stays in memory. */
+    /** Takes in what other instances have saved, then stores the value and
+        writes the file now, so that only this key changes in it. A save that
+        fails (a folder the user may not write to) is not reported: the value
+        stays in memory. A file that has grown too large to read is left as
+        it is. */
     void setValue (const juce::String& key, const juce::String& value);
+
+    /** Reads what other instances have saved into `properties`, after the
+        same checks as at construction: a damaged or oversized file is not
+        read. Values the file does not hold are kept. */
+    void reload();
 
     /** The settings file's place, whether or not it exists. */
     juce::File getSettingsFile() const;
@@ -30,6 +38,9 @@ public:
     std::unique_ptr<juce::PropertiesFile> properties;
 
 private:
+    /** reload, telling whether the file may be replaced by a save. */
+    bool takeInSavedValues();
+
     static juce::PropertiesFile::Options makeOptions (const juce::String& product, const juce::String& maker);
 
     JUCE_DECLARE_NON_COPYABLE (SettingsStore)

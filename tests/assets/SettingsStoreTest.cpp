@@ -157,3 +157,42 @@ TEST_F (SettingsStoreTest, UnwritableFolderKeepsTheValueInMemory)
     EXPECT_EQ (zoomOf (store), "125");
     EXPECT_FALSE (settingsFile().exists());
 }
+
+TEST_F (SettingsStoreTest, TwoInstancesEachChangeOnlyTheirOwnKey)
+{
+    // Both open the file before either saves, as two plug-ins in one song do.
+    SettingsStore first ("Lullwick", "Tarnholm");
+    SettingsStore second ("Lullwick", "Tarnholm");
+
+    first.setValue ("Zoom", "150");
+    second.setValue ("Minified", "1");
+    first.setValue ("Zoom", "175");
+
+    SettingsStore reader ("Lullwick", "Tarnholm");
+    EXPECT_EQ (zoomOf (reader), "175");
+    EXPECT_EQ (reader.properties->getValue ("Minified", "0"), "1");
+    EXPECT_EQ (zoomOf (second), "150") << "what the second saw when it saved";
+}
+
+TEST_F (SettingsStoreTest, ASaveReadsTheFileWithTheChecksOfConstruction)
+{
+    SettingsStore store ("Lullwick", "Tarnholm");
+    store.setValue ("Zoom", "125");
+
+    // Damaged since: nothing of it is taken in, and the save replaces it.
+    writeSettings (compressedFile (keySet (1000000, { "Zoom", "150" })));
+    store.setValue ("Minified", "1");
+    {
+        SettingsStore reader ("Lullwick", "Tarnholm");
+        EXPECT_EQ (zoomOf (reader), "125");
+        EXPECT_EQ (reader.properties->getValue ("Minified", "0"), "1");
+    }
+
+    // Grown too large since: neither read nor overwritten.
+    juce::MemoryBlock big ((size_t) SettingsStore::maxFileBytes * 2, true);
+    writeSettings (big);
+    store.setValue ("Zoom", "200");
+    store.reload();
+    EXPECT_EQ (zoomOf (store), "200");
+    EXPECT_EQ (settingsFile().getSize(), (juce::int64) big.getSize());
+}
