@@ -35,10 +35,23 @@ void NoteEnvelope::recalculateRates() noexcept
 
     if (state == release && releaseRate <= 0.0f)
         reset();
+
+    if (releaseAfterAttack && state != attack)
+        startPendingRelease();
+}
+
+void NoteEnvelope::startPendingRelease() noexcept
+{
+    releaseAfterAttack = false;
+
+    if (state != idle)
+        noteOff();
 }
 
 void NoteEnvelope::noteOn() noexcept
 {
+    releaseAfterAttack = false;
+
     if (attackRate > 0.0f)
     {
         state = attack;
@@ -62,6 +75,15 @@ void NoteEnvelope::noteOff() noexcept
 
     if (parameters.release > 0.0f)
     {
+        // The release holds full level so that a note-off never changes a
+        // note; for a note still rising that means its attack runs on, and
+        // the release starts when the attack has reached full level.
+        if (state == attack)
+        {
+            releaseAfterAttack = true;
+            return;
+        }
+
         releaseRate = rateOver ((double) value, parameters.release, sampleRate);
         state = release;
     }
@@ -75,6 +97,7 @@ void NoteEnvelope::reset() noexcept
 {
     value = 0.0f;
     state = idle;
+    releaseAfterAttack = false;
 }
 
 float NoteEnvelope::getNextSample() noexcept
@@ -91,6 +114,9 @@ float NoteEnvelope::getNextSample() noexcept
             {
                 value = 1.0f;
                 state = stateAfterAttack();
+
+                if (releaseAfterAttack)
+                    startPendingRelease();
             }
 
             return value;

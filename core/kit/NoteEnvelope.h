@@ -40,6 +40,9 @@ struct NoteEnvelope
 
     /** Starts from the current level: note-on does not reset it. */
     void noteOn() noexcept;
+
+    /** Moves to the release stage, which holds full level; during the attack
+        the level first rises on to full, so the note-off changes nothing. */
     void noteOff() noexcept;
     void reset() noexcept;
 
@@ -53,6 +56,10 @@ struct NoteEnvelope
     float decayRate = 0.0f;
     float releaseRate = 0.0f;
 
+    /** A note-off came during the attack: the release starts at its end. */
+    bool releaseAfterAttack = false;
+
 private:
     State stateAfterAttack() const noexcept { return decayRate > 0.0f ? decay : sustain; }
+    void startPendingRelease() noexcept;
 };

@@ -129,6 +129,31 @@ TEST (LulloVoice, ANoteOffWithTailChangesNothingAndTheNoteEndsWithItsSample)
     EXPECT_FALSE (released.voice->isVoiceActive());
 }
 
+TEST (LulloVoice, ANoteOffDuringAReverseNotesAttackChangesNothing)
+{
+    // Velocity 0.5 gives an attack of 0.375 s, counted at the sample's rate.
+    const int attackSamples = (int) (0.375 * EmbeddedTine::reader().sampleRate);
+
+    EmbeddedTine untouched;
+    untouched.play (62, 0.5f, 0.0f, true);
+    const int length = attackSamples + 4000;
+    const auto expected = untouched.render (length);
+
+    for (const int offset : { 0, 1, 2000, attackSamples / 2, attackSamples - 1, attackSamples, attackSamples + 1 })
+    {
+        EmbeddedTine released;
+        released.play (62, 0.5f, 0.0f, true);
+
+        juce::AudioBuffer<float> output (1, length);
+        output.copyFrom (0, 0, released.render (offset), 0, 0, offset);
+        released.synth.noteOff (1, 62, 0.5f, true);
+        output.copyFrom (0, offset, released.render (length - offset), 0, 0, length - offset);
+
+        EXPECT_EQ (maxDifference (output, expected), 0.0) << "note-off after " << offset << " samples";
+        EXPECT_TRUE (released.voice->isVoiceActive());
+    }
+}
+
 TEST (LulloVoice, ReverseNotesLeadToTheOnsetAndSkipTheResonator)
 {
     EmbeddedTine plain, character;

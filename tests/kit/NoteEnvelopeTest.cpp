@@ -69,10 +69,14 @@ TEST (NoteEnvelope, AttackAndDecayRunTheirTimes)
 
 TEST (NoteEnvelope, ReleaseHoldsFullLevel)
 {
+    // A note-off in the decay; one in the attack waits for its end (below).
     auto envelope = makeEnvelope ({ 0.5f, 0.1f, 0.4f, 2.0f });
     envelope.noteOn();
+    while (envelope.state == NoteEnvelope::attack)
+        envelope.getNextSample();
     for (int i = 0; i < 100; ++i)
         envelope.getNextSample();
+    ASSERT_EQ (envelope.state, NoteEnvelope::decay);
     const float level = envelope.value;
 
     envelope.noteOff();
@@ -127,4 +131,35 @@ TEST (NoteEnvelope, NewRatesMoveARunningStageOn)
     decaying.setParameters ({ 0.0f, 0.0f, 0.5f, 0.0f });
     EXPECT_EQ (decaying.state, NoteEnvelope::idle);
     EXPECT_EQ (decaying.value, 0.0f);
+}
+
+TEST (NoteEnvelope, ANoteOffDuringTheAttackLetsItRiseOnThenReleases)
+{
+    // With a decay and a sustain below full level, so that the release can be
+    // told from the stages a note without a note-off goes through.
+    auto untouched = makeEnvelope ({ 0.25f, 0.1f, 0.5f, 2.0f });
+    untouched.noteOn();
+    for (int i = 0; i < 100; ++i)
+        untouched.getNextSample();
+
+    auto released = untouched;
+    released.noteOff();
+    EXPECT_EQ (released.state, NoteEnvelope::attack);
+
+    while (untouched.state == NoteEnvelope::attack)
+        ASSERT_EQ (released.getNextSample(), untouched.getNextSample());
+
+    EXPECT_EQ (released.state, NoteEnvelope::release);
+    EXPECT_EQ (released.value, 1.0f);
+    EXPECT_EQ (released.getNextSample(), 1.0f);
+
+    // A new note before the attack's end forgets the waiting release.
+    auto retriggered = makeEnvelope ({ 0.25f, 0.1f, 0.5f, 2.0f });
+    retriggered.noteOn();
+    retriggered.getNextSample();
+    retriggered.noteOff();
+    retriggered.noteOn();
+    while (retriggered.state == NoteEnvelope::attack)
+        retriggered.getNextSample();
+    EXPECT_EQ (retriggered.state, NoteEnvelope::decay);
 }
