@@ -13,6 +13,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     dragonfly-reverb-vst
     xvfb xauth
+    xxd                  # tools/run-fuzzers.sh prints its findings with it
 )
 
 run_as_root() {

@@ -3,6 +3,7 @@
 // afterwards must be a well-formed state of five values in [0, 1].
 
 #include "core/plugin/LulloAudioProcessor.h"
+#include "tests/support/ScopedDataRoot.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,8 +17,10 @@ LulloAudioProcessor* processor = nullptr;
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // Built once and kept for the whole run: the framework's message
-    // machinery and one plug-in instance, as inside a host.
+    // machinery and one plug-in instance, as inside a host. The instance
+    // opens its settings file in a scratch folder, never the machine's.
     static juce::ScopedJuceInitialiser_GUI framework;
+    static const ScopedDataRoot dataRoot;
     static LulloAudioProcessor instance;
     processor = &instance;
     return 0;
