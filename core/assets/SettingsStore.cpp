@@ -1,5 +1,6 @@
 #include "core/assets/SettingsStore.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -12,8 +13,72 @@ constexpr int compressedBinaryMagic = (int) juce::ByteOrder::makeInt ('C', 'P', 
 
 enum class FileCondition { absent, sound, damaged, tooLarge };
 
+/** True when the bytes are well-formed UTF-8: every character in its
+    shortest form, no surrogate, nothing past U+10FFFF. The framework accepts
+    more, but writes such strings back with the wrong length (an overlong
+    form loses the string's end), so a set holding one would come back from
+    this store's next save as a damaged file. */
+bool isWellFormedUtf8 (const uint8_t* bytes, size_t size)
+{
+    for (size_t i = 0; i < size;)
+    {
+        const auto lead = bytes[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // Continuation bytes follow the lead; the first of them has a
+        // narrower range after the leads that would allow an overlong form,
+        // a surrogate or a code past U+10FFFF.
+        size_t extra = 0;
+        uint8_t firstLowest = 0x80, firstHighest = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)
+        {
+            extra = 1;
+        }
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            extra = 2;
+            firstLowest = lead == 0xe0 ? 0xa0 : 0x80;
+            firstHighest = lead == 0xed ? 0x9f : 0xbf;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            extra = 3;
+            firstLowest = lead == 0xf0 ? 0x90 : 0x80;
+            firstHighest = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+        else
+        {
+            return false;
+        }
+
+        if (extra >= size - i)
+            return false;
+
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            const auto next = bytes[i + k];
+            const auto lowest = k == 1 ? firstLowest : (uint8_t) 0x80;
+            const auto highest = k == 1 ? firstHighest : (uint8_t) 0xbf;
+
+            if (next < lowest || next > highest)
+                return false;
+        }
+
+        i += extra + 1;
+    }
+
+    return true;
+}
+
 /** True when the bytes are exactly a count followed by that many complete
-    key/value pairs; anything cut short or trailing counts as damaged. */
+    key/value pairs, each string well-formed UTF-8; anything cut short,
+    trailing or not text counts as damaged. */
 bool isCompleteKeySet (const juce::MemoryBlock& body)
 {
     const auto* bytes = static_cast<const char*> (body.getData());
@@ -22,7 +87,8 @@ bool isCompleteKeySet (const juce::MemoryBlock& body)
     if (size < 4)
         return false;
 
-    const auto count = (juce::int64) juce::ByteOrder::littleEndianInt (bytes);
+    // Signed, as the framework reads it.
+    const auto count = (juce::int64) (juce::int32) juce::ByteOrder::littleEndianInt (bytes);
 
     if (count < 0)
         return false;
@@ -33,7 +99,7 @@ bool isCompleteKeySet (const juce::MemoryBlock& body)
     {
         const auto* end = static_cast<const char*> (std::memchr (bytes + position, 0, size - position));
 
-        if (end == nullptr)
+        if (end == nullptr || ! isWellFormedUtf8 (reinterpret_cast<const uint8_t*> (bytes + position), (size_t) (end - (bytes + position))))
             return false;
 
         position = (size_t) (end - bytes) + 1;
@@ -82,12 +148,21 @@ FileCondition examine (const juce::File& file)
     }
     else
     {
-        // Left to the framework's XML reader, which is bounded by the size
-        // checked above and yields nothing for text that does not parse.
-        return FileCondition::sound;
+        // The framework would try its XML layout next, which this store never
+        // writes. Its XML reader is not safe on hostile text (it reads past
+        // the end of bytes that are not UTF-8 and can loop for ever), so such
+        // a file is never handed to it.
+        return FileCondition::damaged;
     }
 
     return isCompleteKeySet (body) ? FileCondition::sound : FileCondition::damaged;
+}
+/** True when no damaged file is left at the path for the framework to parse:
+    it has been deleted, or the path holds something other than a file (a
+    folder, which the framework reads as nothing). */
+bool removeDamagedFile (const juce::File& file)
+{
+    return ! file.existsAsFile() || file.deleteFile();
 }
 } // namespace
 
@@ -106,10 +181,14 @@ SettingsStore::SettingsStore (const juce::String& product, const juce::String& m
             break;
 
         case FileCondition::damaged:
-            // Small enough to read safely, but whatever survived is not
-            // trusted: start from the defaults, and let the next save
-            // replace the file with a sound one.
-            properties = std::make_unique<juce::PropertiesFile> (file, options);
+            // Whatever survived is not trusted, and the framework's reader
+            // is not safe on every damaged key set (a count of -2^31
+            // overflows its loop): the file is removed before the framework
+            // opens the path, the store starts from the defaults and the next
+            // save writes a sound file. A file that cannot be removed
+            // (another user's, in the shared folder) could not be replaced
+            // by a save either, so the store then keeps its values in memory.
+            properties = std::make_unique<juce::PropertiesFile> (removeDamagedFile (file) ? file : juce::File(), options);
             properties->clear();
             properties->setNeedsToBeSaved (false);
             break;

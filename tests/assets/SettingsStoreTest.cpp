@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -24,6 +25,15 @@ protected:
             juce::GZIPCompressorOutputStream zipped (out, 9);
             zipped.write (body.getData(), body.getSize());
         }
+        return out.getMemoryBlock();
+    }
+
+    /** The framework's plain layout: "PROP", then the count and the pairs. */
+    static juce::MemoryBlock plainFile (const juce::MemoryBlock& body)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt ((int) juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'));
+        out.write (body.getData(), body.getSize());
         return out.getMemoryBlock();
     }
 
@@ -104,6 +114,11 @@ TEST_F (SettingsStoreTest, DamagedFilesGiveTheDefaults)
         { "value cut short", [] { auto b = keySet (1, { "Zoom", "150" }); b.setSize (b.getSize() - 2); return compressedFile (b); }() },
         { "trailing junk", [] { auto b = keySet (1, { "Zoom", "150" }); b.append ("xx", 2); return compressedFile (b); }() },
         { "negative count", compressedFile (keySet (-1, { "Zoom", "150" })) },
+        { "count the framework's reader overflows on", plainFile (keySet (std::numeric_limits<int>::min(), { "Zoom", "150" })) },
+        { "the framework's XML layout", juce::MemoryBlock ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"Zoom\" val=\"150\"/></PROPERTIES>", 76) },
+        { "value that is not UTF-8", [] { auto b = keySet (1, { "Zoom" }); b.append ("1\xf0\xcd\xcc\xcb" "5", 6); b.append ("", 1); return compressedFile (b); }() },
+        { "character in an overlong form", [] { auto b = keySet (1, { "Zoom" }); b.append ("1\xc0\xa0" "5", 4); b.append ("", 1); return compressedFile (b); }() },
+        { "character cut short", [] { auto b = keySet (1, { "Zoom" }); b.append ("15\xe2\x82", 4); b.append ("", 1); return compressedFile (b); }() },
         { "decompresses to a megabyte", compressedFile (bomb) },
         { "file over the limit", big },
     };
@@ -119,10 +134,14 @@ TEST_F (SettingsStoreTest, DamagedFilesGiveTheDefaults)
 
 TEST_F (SettingsStoreTest, SoundFileIsReadAndDamagedOneIsReplacedOnSave)
 {
-    writeSettings (compressedFile (keySet (1, { "Zoom", "125" })));
+    // Text beyond ASCII, up to four-byte characters, is sound.
+    const juce::String key (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e"));
+    const juce::String value (juce::CharPointer_UTF8 ("\xe2\x82\xac\xf0\x9d\x84\x9e"));
+    writeSettings (compressedFile (keySet (2, { "Zoom", "125", key, value })));
     {
         SettingsStore store ("Lullwick", "Tarnholm");
         EXPECT_EQ (zoomOf (store), "125");
+        EXPECT_EQ (store.properties->getValue (key), value);
     }
 
     writeSettings (juce::MemoryBlock ("damaged!", 8));
