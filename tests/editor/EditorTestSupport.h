@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/AssetArchive.h"
+#include "tools/assetpack/AssetArchiveWriter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editortest
+{
+/** A picture of the given size filled with one colour. */
+inline juce::Image solidImage (int width, int height, juce::Colour colour)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    image.clear (image.getBounds(), colour);
+    return image;
+}
+
+/** An asset archive on disk holding the given pictures as PNG entries, for
+    the components that load their own pictures. */
+class TestArchive
+{
+public:
+    explicit TestArchive (const std::map<std::string, juce::Image>& pictures)
+    {
+        AssetArchiveWriter writer;
+        std::string error;
+
+        for (const auto& [name, picture] : pictures)
+        {
+            juce::MemoryOutputStream png;
+            juce::PNGImageFormat().writeImageToStream (picture, png);
+            const auto* data = static_cast<const uint8_t*> (png.getData());
+            EXPECT_TRUE (writer.add (name, { data, data + png.getDataSize() }, error)) << error;
+        }
+
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE (writer.build (bytes, error)) << error;
+        file.getFile().replaceWithData (bytes.data(), bytes.size());
+        archive = std::make_unique<AssetArchive> (file.getFile());
+    }
+
+    AssetArchive& get() { return *archive; }
+
+private:
+    juce::TemporaryFile file { ".tha" };
+    std::unique_ptr<AssetArchive> archive;
+};
+
+/** Records the areas a component asks to have repainted: the framework hands
+    them to a component's cached image before anything else. The component
+    owns the recorder; get one with recordRepaints. */
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintRecorder (juce::Component& c) : component (c) {}
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { areas.push_back (component.getLocalBounds()); return false; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return false; }
+    void releaseResources() override {}
+
+    std::vector<juce::Rectangle<int>> areas;
+
+private:
+    juce::Component& component;
+};
+
+/** Starts recording the component's repaints from now on. */
+inline RepaintRecorder& recordRepaints (juce::Component& component)
+{
+    auto* recorder = new RepaintRecorder (component);
+    component.setCachedComponentImage (recorder);
+    recorder->areas.clear();
+    return *recorder;
+}
+
+/** A mouse event on component at position, for a press that went down at
+    downPosition. */
+inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,
+                                    juce::Point<float> downPosition, juce::ModifierKeys modifiers = {})
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &component, &component, now, downPosition, now, 1,
+             position != downPosition };
+}
+
+inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position)
+{
+    return mouseEvent (component, position, position);
+}
+
+/** The component painted alone into a transparent ARGB image of its size,
+    with the software renderer. */
+inline juce::Image paintToImage (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true,
+                       juce::SoftwareImageType());
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+/** Each GUI test runs inside the framework's message machinery. */
+class GuiTest : public ::testing::Test
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+};
+} // namespace editortest
