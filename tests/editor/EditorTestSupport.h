@@ -110,6 +110,86 @@ inline juce::Image paintToImage (juce::Component& component)
     return image;
 }
 
+/** A software renderer that also records what is drawn, in the painted
+    component's coordinates: filled rectangles and paths with their fill,
+    and pictures with the area they land in and their opacity. */
+class RecordingContext : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    explicit RecordingContext (const juce::Image& target) : juce::LowLevelGraphicsSoftwareRenderer (target) {}
+
+    struct Fill
+    {
+        juce::Rectangle<float> area;
+        juce::FillType fill;
+    };
+
+    struct Picture
+    {
+        juce::Rectangle<float> area;
+        float opacity;
+    };
+
+    void setFill (const juce::FillType& newFill) override
+    {
+        fill = newFill;
+        juce::LowLevelGraphicsSoftwareRenderer::setFill (newFill);
+    }
+
+    void setOpacity (float opacity) override
+    {
+        fill.setOpacity (opacity);
+        juce::LowLevelGraphicsSoftwareRenderer::setOpacity (opacity);
+    }
+
+    using juce::LowLevelGraphicsSoftwareRenderer::fillRect;
+
+    void fillRect (const juce::Rectangle<float>& area) override
+    {
+        fills.push_back ({ area, fill });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (area);
+    }
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override
+    {
+        paths.push_back ({ path.getBoundsTransformed (transform), fill });
+        juce::LowLevelGraphicsSoftwareRenderer::fillPath (path, transform);
+    }
+
+    void drawImage (const juce::Image& image, const juce::AffineTransform& transform) override
+    {
+        pictures.push_back ({ image.getBounds().toFloat().transformedBy (transform), fill.getOpacity() });
+        juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, transform);
+    }
+
+    std::vector<Fill> fills;
+    std::vector<Fill> paths;
+    std::vector<Picture> pictures;
+
+private:
+    juce::FillType fill;
+};
+
+/** Paints the component alone into a transparent image of its size and
+    returns the record of what it drew; the pixels land in image. */
+inline std::unique_ptr<RecordingContext> recordPaint (juce::Component& component, juce::Image& image)
+{
+    image = juce::Image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true,
+                         juce::SoftwareImageType());
+    auto context = std::make_unique<RecordingContext> (image);
+    juce::Graphics g (*context);
+    component.paint (g);
+    return context;
+}
+
+inline void expectRectangle (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR (actual.getX(), expected.getX(), tolerance) << actual.toString() << " vs " << expected.toString();
+    EXPECT_NEAR (actual.getY(), expected.getY(), tolerance) << actual.toString() << " vs " << expected.toString();
+    EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance) << actual.toString() << " vs " << expected.toString();
+    EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance) << actual.toString() << " vs " << expected.toString();
+}
+
 /** Each GUI test runs inside the framework's message machinery. */
 class GuiTest : public ::testing::Test
 {
