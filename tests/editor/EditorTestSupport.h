@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AssetArchive.h"
+#include "widgets/THParameterDelegate.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -189,6 +190,42 @@ inline void expectRectangle (juce::Rectangle<float> actual, juce::Rectangle<floa
     EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance) << actual.toString() << " vs " << expected.toString();
     EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance) << actual.toString() << " vs " << expected.toString();
 }
+
+/** A delegate that answers with fixed values and records every report as
+    text: "began 3", "value 3 0.5", "ended 3". */
+class RecordingDelegate : public THParameterDelegate
+{
+public:
+    void parameterValueChanged (THParameterComponent*, int index, float value) override
+    {
+        calls.push_back ("value " + std::to_string (index) + " " + juce::String (value, 4).toStdString());
+        values.push_back (value);
+    }
+
+    void parameterGestureBegan (THParameterComponent*, int index) override
+    {
+        calls.push_back ("began " + std::to_string (index));
+    }
+
+    void parameterGestureEnded (THParameterComponent*, int index) override
+    {
+        calls.push_back ("ended " + std::to_string (index));
+    }
+
+    float getParameterValue (int) override { return parameterValue; }
+    float getParameterDefault (int) override { return parameterDefault; }
+
+    /** The text a value report is recorded with. */
+    static std::string valueCall (int index, float value)
+    {
+        return "value " + std::to_string (index) + " " + juce::String (value, 4).toStdString();
+    }
+
+    std::vector<std::string> calls;
+    std::vector<float> values;
+    float parameterValue = 0.0f;
+    float parameterDefault = 0.0f;
+};
 
 /** Each GUI test runs inside the framework's message machinery. */
 class GuiTest : public ::testing::Test
