@@ -1,0 +1,28 @@
+#include "editor/RoomSlider.h"
+
+namespace
+{
+constexpr float capX = 12.0f;
+constexpr float capMargin = 10.0f;
+} // namespace
+
+RoomSlider::RoomSlider() = default;
+
+RoomSlider::~RoomSlider() = default;
+
+juce::Rectangle<float> RoomSlider::getCapBounds() const
+{
+    // Double-resolution artwork, drawn at half its pixel size.
+    const auto w = (float) thumbImage.getWidth() / 2.0f;
+    const auto h = (float) thumbImage.getHeight() / 2.0f;
+    const auto travel = (float) getHeight() - h - 2.0f * capMargin;
+    return { capX, (1.0f - value) * travel + capMargin, w, h };
+}
+
+void RoomSlider::paint (juce::Graphics& g)
+{
+    const auto cap = getCapBounds();
+
+    if (thumbImage.isValid() && cap.isFinite())
+        g.drawImage (thumbImage, cap, juce::RectanglePlacement::stretchToFit);
+}
