@@ -21,8 +21,8 @@ THListItem::~THListItem() = default;
 
 int THListItem::getParentY() const
 {
-    const auto* parentComponent = getParentComponent();
-    return parentComponent != nullptr ? parentComponent->getY() : 0;
+    const auto* parent = getParentComponent();
+    return parent != nullptr ? parent->getY() : 0;
 }
 
 bool THListItem::isInside (const juce::MouseEvent& e) const

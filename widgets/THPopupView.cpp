@@ -106,6 +106,10 @@ void THPopupView::paintBackground (juce::Graphics& g, float w, float h)
 
     const float c = cornerSize;
 
+    // The render leaves the context with its transparent fill colour, whose
+    // alpha would otherwise be the opacity the pieces are drawn at.
+    g.setOpacity (1.0f);
+
     const auto drawPiece = [&g] (const juce::Image& piece, float x, float y, float width, float height)
     {
         // A popup smaller than two corners leaves an edge no room; drawing it

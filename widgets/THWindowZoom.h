@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/ListItemWithCallback.h"
 #include "widgets/LullwickSettingsList.h"
 #include "widgets/THButton.h"
 
