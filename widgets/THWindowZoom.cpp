@@ -25,7 +25,8 @@ constexpr int fallbackZoomKey = 1;   // the "100%" row
     reading wraps round: a long run of digits could otherwise read as 1. */
 std::optional<int> readLeadingInt (const juce::String& text)
 {
-    auto p = text.trimStart().getCharPointer();
+    const auto trimmed = text.trimStart();
+    auto p = trimmed.getCharPointer();
     const bool negative = *p == '-';
 
     if (negative)

@@ -198,3 +198,14 @@ TEST_F (PopupViewTest, PaintsItsRenderedBackgroundStretched)
     // The render holds the frame: its top-left corner pixel is the frame's.
     EXPECT_EQ (popup.background.renderedImage->getPixelAt (0, 0), coordinateFrame (40, 40).getPixelAt (0, 0));
 }
+
+TEST (PopupViewWithoutSetupTest, ShowHideAndResizeDoNothingHarmful)
+{
+    THPopupView popup;
+    EXPECT_EQ (popup.cornerSize, 5.0f);
+    popup.show();
+    EXPECT_EQ (popup.getParentComponent(), nullptr);
+    popup.hide();
+    popup.setSize (50, 40);
+    EXPECT_EQ (popup.plate.getBounds(), juce::Rectangle<int>());
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -177,6 +178,12 @@ TEST_F (WindowZoomTest, UnusableZoomFallsBackToTheCurrentScale)
     openMenu();
     EXPECT_EQ (zoom.readZoom(), 1.5f);
     EXPECT_EQ (selectedKeys(), std::vector<int> { 3 });
+
+    // A scale that is no number is no row's either.
+    THWindowZoom unscaled;
+    unscaled.scale = std::numeric_limits<float>::quiet_NaN();
+    unscaled.setup (&parent, &settings(), nullptr);
+    EXPECT_TRUE (unscaled.list.items[1]->selected);
 
     // Nothing stored reads as 100, whatever the scale.
     settings().properties->removeValue ("Zoom");
