@@ -582,9 +582,7 @@ std::vector<std::vector<float>> processEffect (Plugin& plugin, const RenderSetti
     return runBlocks (plugin, settings, {}, &inputs);
 }
 
-namespace
-{
-std::string jsonString (const std::string& text)
+std::string jsonQuote (const std::string& text)
 {
     std::string result = "\"";
     for (const unsigned char c : text)
@@ -607,6 +605,10 @@ std::string jsonString (const std::string& text)
     }
     return result + "\"";
 }
+
+namespace
+{
+std::string jsonString (const std::string& text) { return jsonQuote (text); }
 
 std::string fourCharacters (int32_t id)
 {

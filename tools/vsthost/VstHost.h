@@ -261,4 +261,7 @@ std::vector<MidiEvent> notesToMidi (const std::vector<Note>& notes, double sampl
 
 std::string toJson (const PluginInfo& info);
 
+/** text as a JSON string, quotes and escapes included. */
+std::string jsonQuote (const std::string& text);
+
 } // namespace vsthost

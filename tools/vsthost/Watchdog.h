@@ -40,7 +40,7 @@ public:
 
     private:
         friend class Watchdog;
-        Step (Watchdog* owner, uint64_t id) : owner (owner), id (id) {}
+        Step (Watchdog* watchdog, uint64_t stepId) : owner (watchdog), id (stepId) {}
 
         Watchdog* owner;
         uint64_t id;
