@@ -41,3 +41,10 @@ TEST (Watchdog, ReportsOnlyTheStepThatOverrunsItsLimit)
     ASSERT_EQ (hung.size(), 1u);
     EXPECT_EQ (hung[0], "a slow step");
 }
+
+TEST (Watchdog, ByDefaultAHangEndsTheProcessWithItsStepNamed)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_DEATH (vsthost::Watchdog::abortOnHang ("a frozen call", std::chrono::milliseconds (5)),
+                  "vsthost: hang: a frozen call did not finish within 5 ms");
+}

@@ -120,7 +120,12 @@ void BackgroundRenderer::run()
     std::vector<float*> outputPointers;
     for (auto& channel : outputs)
         outputPointers.push_back (channel.data());
-    float* noInputs[1] = { nullptr };
+
+    // An effect's inputs get silence: the session plays MIDI only.
+    std::vector<std::vector<float>> inputs ((size_t) std::max (plugin.getNumInputs(), 1), std::vector<float> ((size_t) blockSize));
+    std::vector<float*> inputPointers;
+    for (auto& channel : inputs)
+        inputPointers.push_back (channel.data());
 
     const auto blockDuration = std::chrono::duration<double> (blockSize / settings.sampleRate);
     auto nextBlock = Clock::now();
@@ -135,7 +140,7 @@ void BackgroundRenderer::run()
         for (auto& channel : outputs)
             std::fill (channel.begin(), channel.end(), 0.0f);
 
-        plugin.processReplacing (noInputs, outputPointers.data(), blockSize);
+        plugin.processReplacing (inputPointers.data(), outputPointers.data(), blockSize);
         record (outputs, blockSize);
         framesRendered = start + blockSize;
 

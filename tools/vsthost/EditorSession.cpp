@@ -75,6 +75,15 @@ bool EditorSession::onHostThread()
     return fail ("the editor session was used from a thread other than the one that opened it");
 }
 
+std::chrono::milliseconds EditorSession::limitAround (int level, int frames) const
+{
+    // A step that holds others gets more time than they do, so that a hang
+    // is reported by the innermost step: the plug-in call that hung.
+    return std::chrono::milliseconds (options.stepLimitMilliseconds)
+         + std::chrono::duration_cast<std::chrono::milliseconds> (framePeriod * frames)
+         + std::chrono::seconds (level);
+}
+
 bool EditorSession::openEditor()
 {
     const auto started = Clock::now();
@@ -175,7 +184,7 @@ void EditorSession::applyPendingResize()
 void EditorSession::runFrame()
 {
     // One step: a frame that does not end in time is a hang.
-    const auto step = watchdog->watch ("an editor idle frame", std::chrono::milliseconds (options.stepLimitMilliseconds));
+    const auto step = watchdog->watch ("an editor idle frame", limitAround (1, 1));
 
     window->handlePendingEvents();
     applyPendingResize();
@@ -261,7 +270,7 @@ bool EditorSession::click (int x, int y, int button)
     if (! moveWithoutIdle (x, y) || ! idleFrames (1))
         return false;
 
-    const auto step = watchdog->watch ("a click", std::chrono::milliseconds (options.stepLimitMilliseconds));
+    const auto step = watchdog->watch ("a click", limitAround (2, 1));
     pointer->press (button);
     runFrame();
     pointer->release (button);
@@ -274,9 +283,7 @@ bool EditorSession::drag (int fromX, int fromY, int toX, int toY, int steps, int
         return false;
 
     steps = std::max (1, steps);
-    const auto limit = std::chrono::milliseconds (options.stepLimitMilliseconds)
-                     + std::chrono::duration_cast<std::chrono::milliseconds> (framePeriod * (steps + 1));
-    const auto step = watchdog->watch ("a drag", limit);
+    const auto step = watchdog->watch ("a drag", limitAround (2, steps + 1));
     pointer->press (button);
     runFrame();
 
@@ -309,7 +316,7 @@ RgbImage EditorSession::screenshot()
         return {};
     }
 
-    const auto step = watchdog->watch ("a screenshot", std::chrono::milliseconds (options.stepLimitMilliseconds));
+    const auto step = watchdog->watch ("a screenshot", limitAround (1, 0));
 
     HostWindow::Geometry content;
     const auto pluginWindow = getPluginWindowId();

@@ -127,6 +127,9 @@ public:
 private:
     EditorSession (Plugin& plugin, const EditorOptions& options);
 
+    /** The limit of a step that holds others, level steps deep, and frames idle frames. */
+    std::chrono::milliseconds limitAround (int level, int frames) const;
+
     bool openEditor();
     bool waitForPluginWindow();
     bool answerSizeRequest (int width, int height);

@@ -2,11 +2,14 @@
 // an X11 editor (fakeplugin/), and on the built plug-in.
 
 #include "EditorHostFixture.h"
+#include "EditorScript.h"
+#include "WavWriter.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace
 {
@@ -164,6 +167,77 @@ TEST_F (EditorHostTest, AudioRendersWhileTheEditorRuns)
     EXPECT_EQ (audio[0], audio[1]);
     EXPECT_EQ (audio[0].back(), 0.0f);
     EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (EditorHostTest, ScriptCommandsDriveTheSessionAndReport)
+{
+    ASSERT_NE (loadPlugin (FAKE_EDITOR_PLUGIN_PATH), nullptr);
+    auto* session = openEditor();
+    ASSERT_NE (session, nullptr);
+
+    const auto picturePath = artifactPath ("script.png");
+    const auto audioPath = artifactPath ("script.wav");
+    std::istringstream text ("click 80 100\n"
+                             "get 0\n"
+                             "set 0 0.75\n"
+                             "get 0\n"
+                             "automation\n"
+                             "click 10 10 3\n"
+                             "size\n"
+                             "note 60 100 0.1\n"
+                             "wait 300\n"
+                             "screenshot " + picturePath + "\n"
+                             "audio " + audioPath + "\n"
+                             "close\n");
+
+    vsthost::EditorScript script;
+    std::string error;
+    ASSERT_TRUE (script.parse (text, "test", error)) << error;
+    std::ostringstream out;
+    ASSERT_TRUE (script.run (*session, out, error)) << error;
+    EXPECT_FALSE (session->isOpen());
+
+    EXPECT_EQ (out.str(),
+               "{ \"parameter\": 0, \"value\": 0.25, \"display\": \"\" }\n"
+               "{ \"parameter\": 0, \"value\": 0.75, \"display\": \"\" }\n"
+               "{ \"automation\": [ { \"type\": \"begin\", \"index\": 0 }, { \"type\": \"value\", \"index\": 0, \"value\": 0.25 }, "
+               "{ \"type\": \"value\", \"index\": 0, \"value\": 0.25 }, { \"type\": \"end\", \"index\": 0 } ] }\n"
+               "{ \"window\": { \"width\": 420, \"height\": 250 }, \"requests\": [ { \"width\": 420, \"height\": 250 } ] }\n");
+
+    vsthost::RgbImage picture;
+    ASSERT_TRUE (vsthost::RgbImage::readPng (picturePath, picture, error)) << error;
+    EXPECT_EQ (picture.getWidth(), 420);
+    EXPECT_TRUE (isNear (picture.getPixel (300, 100), fakeFill, 0)) << "0.75 of the window filled";
+
+    std::vector<std::vector<float>> audio;
+    double rate = 0.0;
+    ASSERT_TRUE (vsthost::readFloatWav (audioPath, audio, rate));
+    ASSERT_EQ (audio.size(), 2u);
+    EXPECT_GT (std::count (audio[0].begin(), audio[0].end(), 0.5f), 0);
+
+    // A command after the editor closed fails and names its line.
+    vsthost::EditorScript late;
+    ASSERT_TRUE (late.add ("wait 10", "late:1", error));
+    EXPECT_FALSE (late.run (*session, out, error));
+    EXPECT_EQ (error, "late:1: wait: the editor is not open");
+}
+
+TEST_F (EditorHostTest, AHangingEditorCallEndsTheProcessWithTheStepNamed)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_DEATH ({
+        std::string error;
+        auto fake = vsthost::Plugin::load (FAKE_EDITOR_PLUGIN_PATH, error);
+        vsthost::EditorOptions options;
+        options.stepLimitMilliseconds = 300;
+        auto session = vsthost::EditorSession::open (*fake, options, error);
+        if (session != nullptr)
+        {
+            fake->setParameter (1, 1.0f);
+            session->idle (1000);
+        }
+    }, "hang: the plug-in's dispatcher, opcode 19 did not finish within 300 ms");
 }
 
 TEST_F (EditorHostTest, TheBuiltPluginsEditorOpensAtItsRectangle)

@@ -4,7 +4,8 @@
 // gesture and sets the value to x / width, a drag moves it, the release ends
 // the gesture; a right click asks the host to grow the window by 100 × 50.
 // While it has keyboard focus it shows a yellow square at its top left. Its
-// audio is 0.5 on both channels while a note is held, else silence.
+// audio is 0.5 on both channels while a note is held, else silence. Its
+// second parameter, set above 0.5, makes the next effEditIdle hang.
 //
 // It records the threads it is called on; the tests read the record through
 // fakeEditorCallsAgree().
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -28,6 +30,7 @@ struct FakeEditorPlugin
     AEffect effect {};
     audioMasterCallback host = nullptr;
     std::atomic<float> value { 0.0f };
+    std::atomic<bool> hangInIdle { false };
     std::atomic<int> notesHeld { 0 };
 
     // Editor state: used on the host's editor thread only.
@@ -218,6 +221,8 @@ t_fstPtrInt dispatcher (AEffect* effect, int opcode, int index, t_fstPtrInt, voi
             return openEditor (p, (Window) ptr) ? 1 : 0;
         case effEditIdle:
             noteEditorCall();
+            while (p.hangInIdle)
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
             idleEditor (p);
             return 0;
         case effEditClose:
@@ -228,7 +233,7 @@ t_fstPtrInt dispatcher (AEffect* effect, int opcode, int index, t_fstPtrInt, voi
             countNotes (p, static_cast<const VstEvents*> (ptr));
             return 1;
         case effGetParamName:
-            std::strcpy (static_cast<char*> (ptr), index == 0 ? "Fill" : "");
+            std::strcpy (static_cast<char*> (ptr), index == 0 ? "Fill" : "Hang");
             return 0;
         case effClose:
             closeEditor (p);
@@ -256,6 +261,8 @@ void setParameter (AEffect* effect, int index, float v)
 {
     if (index == 0)
         pluginOf (effect).value = v;
+    else
+        pluginOf (effect).hangInIdle = v > 0.5f;
 }
 
 float getParameter (AEffect* effect, int index)
@@ -275,7 +282,7 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
     e.setParameter = &setParameter;
     e.getParameter = &getParameter;
     e.processReplacing = &processReplacing;
-    e.numParams = 1;
+    e.numParams = 2;
     e.numOutputs = 2;
     e.flags = effFlagsHasEditor | effFlagsCanReplacing | effFlagsIsSynth;
     e.uniqueID = CCONST ('F', 'a', 'k', 'e');
