@@ -76,9 +76,11 @@ void Watchdog::run()
             if (i->second.deadline < earliest->second.deadline)
                 earliest = i;
 
-        if (Clock::now() < earliest->second.deadline)
+        // A copy: the entry may go while the lock is released in the wait.
+        const auto deadline = earliest->second.deadline;
+        if (Clock::now() < deadline)
         {
-            changed.wait_until (guard, earliest->second.deadline);
+            changed.wait_until (guard, deadline);
             continue;
         }
 
