@@ -10,9 +10,9 @@ build="$root/build/release"
 bash "$root/tools/install-packages.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-# Assets.tha is the packed artwork's file in the build folder, built by its
-# own rule (tools/assetpack), not a target of its own name.
-cmake --build "$build" --target Lullwick_VST lullwick-vsthost Assets.tha
+# LullwickArtworkArchive packs resources/artwork into $build/Assets.tha,
+# which install-appdata.sh installs below.
+cmake --build "$build" --target Lullwick_VST lullwick-vsthost LullwickArtworkArchive
 
 if [ "$(id -u)" -eq 0 ]; then
     destination=/usr/lib/lxvst

@@ -1,5 +1,5 @@
-#include "core/AssetArchive.h"
-#include "tests/ScopedDataRoot.h"
+#include "core/assets/AssetArchive.h"
+#include "tests/support/ScopedDataRoot.h"
 #include "tools/artgen/TineGeometry.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
 
