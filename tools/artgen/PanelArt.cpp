@@ -36,35 +36,36 @@ juce::Point<float> onArc (juce::Point<float> centre, float radius, float angle)
     return { centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle) };
 }
 
-void paintLogo (juce::Graphics& g, const ArtFonts& fonts)
-{
-    const juce::Rectangle<float> word (64.0f, 8.0f, 140.0f, 27.0f);
-
-    // A soft halo, then the word itself.
-    juce::Path letters;
-    juce::GlyphArrangement glyphs;
-    glyphs.addFittedText (fonts.medium (27.0f), "Lullwick", word.getX(), word.getY(), word.getWidth(),
-                          word.getHeight(), juce::Justification::centredLeft, 1);
-    glyphs.createPath (letters);
-
-    g.setColour (juce::Colour (0xffeaf4ff));
-    g.fillPath (letters);
-
-    g.setFont (fonts.regular (11.0f).withExtraKerningFactor (0.12f));
-    g.setColour (ink.withAlpha (0.55f));
-    g.drawText ("Tarnholm", juce::Rectangle<float> (168.0f, 18.0f, 90.0f, 14.0f), juce::Justification::centredLeft, false);
-}
-
-void paintLogoHalo (juce::Graphics& g, const ArtFonts& fonts, const juce::AffineTransform& toPixels,
-                    juce::Rectangle<int> canvas)
+/** The word "Lullwick" as outlines, in content pixels, its top left at
+    (64, 8). */
+juce::Path logoLetters (const ArtFonts& fonts)
 {
     juce::Path letters;
     juce::GlyphArrangement glyphs;
     glyphs.addFittedText (fonts.medium (27.0f), "Lullwick", 64.0f, 8.0f, 140.0f, 27.0f,
                           juce::Justification::centredLeft, 1);
     glyphs.createPath (letters);
+    return letters;
+}
+
+/** A soft blue halo behind the word, drawn straight in picture pixels. */
+void paintLogoHalo (juce::Graphics& g, const ArtFonts& fonts, const juce::AffineTransform& toPixels,
+                    juce::Rectangle<int> canvas)
+{
+    auto letters = logoLetters (fonts);
     letters.applyTransform (toPixels);
     SoftShadow::draw (g, letters, juce::Colour (0x664fa8ff), 6, {}, canvas);
+}
+
+/** The word and the maker's name beside it, in content pixels. */
+void paintLogo (juce::Graphics& g, const ArtFonts& fonts)
+{
+    g.setColour (juce::Colour (0xffeaf4ff));
+    g.fillPath (logoLetters (fonts));
+
+    g.setFont (fonts.regular (11.0f).withExtraKerningFactor (0.12f));
+    g.setColour (ink.withAlpha (0.55f));
+    g.drawText ("Tarnholm", juce::Rectangle<float> (168.0f, 18.0f, 90.0f, 14.0f), juce::Justification::centredLeft, false);
 }
 
 void paintCharacterHeading (juce::Graphics& g, const ArtFonts& fonts)
@@ -165,7 +166,6 @@ struct RoomGlyph
         p.closeSubPath();
         return p;
     }
-
 };
 
 void strokeEdges (juce::Graphics& g, const RoomGlyph& room, float width)
@@ -229,7 +229,7 @@ void paintLitRoom (juce::Graphics& g, juce::Rectangle<float> box, bool large, co
 
 /** The small room stands in front of the large one: the large room's
     drawing leaves out what the small one covers. */
-juce::Rectangle<float> smallRoomShadowArea() { return smallBox.reduced (2.5f); }
+juce::Rectangle<float> smallRoomFootprint() { return smallBox.reduced (2.5f); }
 
 float characterRowCentre (int k)
 {
@@ -302,7 +302,7 @@ void PanelArt::paintLogoLabelsTracks (juce::Image& image, const ArtFonts& fonts)
     {
         juce::Graphics::ScopedSaveState state (g);
         const auto origin = roomSwitch.getPosition();
-        g.excludeClipRegion (smallRoomShadowArea().translated (origin.x, origin.y).toNearestInt());
+        g.excludeClipRegion (smallRoomFootprint().translated (origin.x, origin.y).toNearestInt());
         paintUnlitRoom (g, largeBox.translated (origin.x, origin.y), true);
     }
     paintUnlitRoom (g, smallBox.translated (roomSwitch.getX(), roomSwitch.getY()), false);
@@ -339,7 +339,7 @@ void PanelArt::paintLitRoomBox (juce::Image& image, bool large)
     const auto toPixels = contentToPicture (box.getPosition());
 
     if (large)
-        g.excludeClipRegion (smallRoomShadowArea().transformedBy (toPixels).toNearestInt());
+        g.excludeClipRegion (smallRoomFootprint().transformedBy (toPixels).toNearestInt());
 
     paintLitRoom (g, box, large, toPixels, image.getBounds());
 }
