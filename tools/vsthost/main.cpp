@@ -120,6 +120,8 @@ int editor (vsthost::Plugin& plugin, int argc, char** argv)
     session.reset();
 
     std::cout << "{ \"closed\": true, \"xErrors\": " << vsthost::X11Display::getErrorCount() << " }" << std::endl;
+    for (const auto& line : vsthost::X11Display::getRecentErrors())
+        std::cerr << "X error: " << line << "\n";
     if (! ran)
     {
         std::cerr << error << "\n";
