@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SmoothedValue4.h"
+#include "core/kit/SmoothedValue4.h"
 #include "reverb/AllpassLine.h"
 #include "reverb/CrossfadeDelay.h"
 #include "reverb/DampedCombLine.h"

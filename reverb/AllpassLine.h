@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DelayLine4.h"
+#include "core/kit/DelayLine4.h"
 
 /** Four Schroeder allpasses in one line, one gain per lane. The engine
     chains lanes into cascades by feeding a lane the previous step's output

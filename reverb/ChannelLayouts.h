@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Float4.h"
+#include "core/kit/Float4.h"
 
 /** The channel counts the reverb serves: 1 (its mono path), 2, 4, 5, 6 and 8.
     3 and 7 have no layout. */

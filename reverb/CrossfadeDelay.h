@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DelayLine4.h"
+#include "core/kit/DelayLine4.h"
 
 /** The pre-delay: two read taps on one line. A new delay goes into the tap
     that is not active and fades in over fadeLength samples while the old

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DelayLine4.h"
+#include "core/kit/DelayLine4.h"
 
 /** Four recirculating combs in one line, each with a one-pole low-pass in
     its loop and a feedback gain that makes the loop lose 60 dB in the decay

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DelayLine4.h"
+#include "core/kit/DelayLine4.h"
 
 /** The early-reflection line of one side: up to five rows of four taps read
     from one line, each tap with its own delay and gain. Every tap of every

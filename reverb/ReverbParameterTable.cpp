@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -17,7 +18,7 @@ constexpr auto floatRow = ParameterDescriptor::floatType;
 constexpr auto intRow = ParameterDescriptor::intType;
 constexpr auto switchRow = ParameterDescriptor::boolType;
 
-constexpr int64_t valuesOffset = 16;
+constexpr size_t valuesOffset = 16;
 
 /** The whole number a float names, or -1 (no valid type or room) when it is
     NaN or beyond the range of an int. */
@@ -77,15 +78,17 @@ void applyReverbPreset (AlgorithmicReverb& reverb, const void* data, size_t numB
     if (data == nullptr)
         numBytes = 0;
 
-    juce::MemoryInputStream stream (data, numBytes, false);
-    stream.setPosition (valuesOffset);
+    const auto* bytes = static_cast<const unsigned char*> (data);
 
     for (int i = 0; i < numReverbParameters; ++i)
     {
-        // Past the end of the data a value reads as 0, its row's minimum.
-        if (stream.getPosition() < stream.getTotalLength())
+        // A value that does not lie wholly inside the data reads as 0, its
+        // row's minimum. The values are stored little-endian.
+        const size_t offset = valuesOffset + 4 * (size_t) i;
+        if (offset + 4 <= numBytes)
         {
-            const int bits = stream.readInt();
+            const uint32_t bits = (uint32_t) bytes[offset] | ((uint32_t) bytes[offset + 1] << 8)
+                                | ((uint32_t) bytes[offset + 2] << 16) | ((uint32_t) bytes[offset + 3] << 24);
             std::memcpy (&stored[(size_t) i], &bits, sizeof (float));
         }
 

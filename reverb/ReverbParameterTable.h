@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ParameterDescriptor.h"
+#include "core/params/ParameterDescriptor.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Float4.h"
+#include "core/kit/Float4.h"
 
 /** Four sine LFOs read from one table by linear interpolation, each lane at
     its own phase and rate. The output runs from 0 to 1. */

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Biquad4.h"
+#include "core/kit/Biquad4.h"
 
 /** The design a SmoothedBiquad uses while it is not bypassed. */
 enum EqFilterType : int

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Float4.h"
+#include "core/kit/Float4.h"
 
 #include <cstdint>
 

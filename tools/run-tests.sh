@@ -15,7 +15,7 @@ ctest --test-dir "$release" --output-on-failure -j "$jobs"
 sanitize="$root/build/sanitize"
 cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DLULLWICK_SANITIZE=ON -DLULLWICK_BUILD_BENCHMARKS=OFF
-cmake --build "$sanitize" -j "$jobs" --target lullwick_tests lullwick-samplegen
+cmake --build "$sanitize" -j "$jobs" --target lullwick_unit_tests lullwick-samplegen
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -L unit
 

@@ -98,7 +98,7 @@ bool AssetArchiveWriter::addPngFolder (const std::string& folder, std::string& e
 bool AssetArchiveWriter::build (std::vector<uint8_t>& archive, std::string& error) const
 {
     const auto count = entries.size();
-    const auto directoryEnd = headerSize + (nameSize + 8) * count;
+    const auto directoryEnd = headerSize + AssetArchiveFormat::directoryRowSize * count;
 
     uint64_t end = directoryEnd;
 
@@ -114,7 +114,7 @@ bool AssetArchiveWriter::build (std::vector<uint8_t>& archive, std::string& erro
 
     archive.clear();
     archive.reserve ((size_t) end);
-    archive.insert (archive.end(), { 'r', 'a', 'h', 't' });
+    archive.insert (archive.end(), std::begin (AssetArchiveFormat::magic), std::end (AssetArchiveFormat::magic));
     appendLittleEndian32 (archive, (uint32_t) count);
     archive.resize (headerSize, 0);
 

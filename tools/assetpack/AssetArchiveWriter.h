@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/assets/AssetArchiveFormat.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,8 +34,8 @@ public:
 
     size_t size() const { return entries.size(); }
 
-    static constexpr size_t headerSize = 32;
-    static constexpr size_t nameSize = 64;
+    static constexpr size_t headerSize = AssetArchiveFormat::headerSize;
+    static constexpr size_t nameSize = AssetArchiveFormat::nameSize;
 
 private:
     struct Entry

@@ -13,6 +13,8 @@
 #include "TineSynth.h"
 #include "WavWriter.h"
 
+#include "core/engine/TineTable.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,17 +28,17 @@ namespace
 {
     constexpr double peakDb = -3.0;
 
-    const std::array<TineSpec, 9> tines {{
-        { "D0_Lullwick_QX_TARNHM_442_ZP_V2.wav", 62, 190136 },
-        { "G0_Lullwick_QX_TARNHM_442_ZP_V2.wav", 67, 209475 },
-        { "B0_Lullwick_QX_TARNHM_442_ZP_V2.wav", 71, 176388 },
-        { "C1_Lullwick_QX_TARNHM_442_ZP_V2.wav", 73, 160735 },
-        { "D1_Lullwick_QX_TARNHM_442_ZP_V2.wav", 74, 147574 },
-        { "A1_Lullwick_QX_TARNHM_442_ZP_V2.wav", 81, 160511 },
-        { "B1_Lullwick_QX_TARNHM_442_ZP_V2.wav", 83, 179136 },
-        { "C2_Lullwick_QX_TARNHM_442_ZP_V2.wav", 85, 114175 },
-        { "D2_Lullwick_QX_TARNHM_442_ZP_V2.wav", 86, 146021 },
-    }};
+    constexpr std::array<TineSpec, tineTable.size()> makeTineSpecs()
+    {
+        std::array<TineSpec, tineTable.size()> specs {};
+
+        for (size_t i = 0; i < tineTable.size(); ++i)
+            specs[i] = { tineTable[i].fileName, tineTable[i].rootNote, tineTable[i].frames };
+
+        return specs;
+    }
+
+    const std::array<TineSpec, tineTable.size()> tines = makeTineSpecs();
 
     // A small office with hard walls: quick, dense, bright.
     const RoomSpec office {

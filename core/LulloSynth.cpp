@@ -1,4 +1,0 @@
-#include "core/LulloSynth.h"
-
-LulloSynth::LulloSynth() = default;
-LulloSynth::~LulloSynth() = default;

@@ -1,0 +1,187 @@
+#include "core/assets/AssetArchive.h"
+
+#include "core/assets/PngDecoder.h"
+#include "core/assets/SharedDataFolder.h"
+
+#include <cstring>
+
+juce::File findDataFile (const juce::String& productName, const juce::String& relativePath)
+{
+    auto file = SharedDataFolder (productName).folder;
+
+    if (! file.exists())
+        return {};
+
+    juce::StringArray parts;
+    parts.addTokens (relativePath, "/", "");
+
+    for (const auto& part : parts)
+    {
+        file = file.getChildFile (part);
+
+        if (! file.exists())
+            return {};
+    }
+
+    return file;
+}
+
+AssetArchive::AssetArchive (const juce::File& file)
+{
+    open (file);
+}
+
+AssetArchive::~AssetArchive() = default;
+
+bool AssetArchive::isOpen() const
+{
+    return ! directory.isEmpty();
+}
+
+void AssetArchive::open (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return;
+
+    stream = std::make_unique<juce::FileInputStream> (file);
+
+    if (! stream->openedOk())
+        return;
+
+    fileLength = stream->getTotalLength();
+
+    char start[8] {};
+
+    if (stream->read (start, (int) sizeof (start)) != (int) sizeof (start) || std::memcmp (start, AssetArchiveFormat::magic, AssetArchiveFormat::magicSize) != 0)
+        return;
+
+    const auto count = juce::ByteOrder::littleEndianInt (start + 4);
+    const auto directorySize = (juce::int64) headerSize + (juce::int64) directoryRowSize * (juce::int64) count;
+
+    // The whole directory must lie inside the file before it is allocated.
+    if (count > maxEntries || directorySize > fileLength || ! stream->setPosition (0))
+        return;
+
+    juce::MemoryBlock block ((size_t) directorySize);
+
+    if (stream->read (block.getData(), (int) directorySize) != (int) directorySize)
+        return;
+
+    directory.swapWith (block);
+    numEntries = count;
+}
+
+juce::int32 AssetArchive::readColumn (juce::int64 columnOffset, int index) const
+{
+    const auto* bytes = static_cast<const char*> (directory.getData());
+    return (juce::int32) juce::ByteOrder::littleEndianInt (bytes + columnOffset + 4 * (juce::int64) index);
+}
+
+int AssetArchive::findEntryIndex (const char* name, size_t nameLength) const
+{
+    const auto* names = static_cast<const char*> (directory.getData()) + headerSize;
+
+    // A stored name matches only with its terminating NUL inside its own
+    // slot, so a slot without one never matches and is never read past.
+    for (juce::uint32 i = 0; i < numEntries; ++i)
+    {
+        const auto* slot = names + (size_t) nameSize * i;
+
+        if (std::memcmp (slot, name, nameLength + 1) == 0)
+            return (int) i;
+    }
+
+    return -1;
+}
+
+std::shared_ptr<AssetArchive::CachedEntry> AssetArchive::readEntry (int index)
+{
+    const auto offsetColumn = (juce::int64) headerSize + (juce::int64) nameSize * numEntries;
+    const auto sizeColumn = offsetColumn + 4 * (juce::int64) numEntries;
+
+    const auto offset = (juce::int64) readColumn (offsetColumn, index);
+    const auto size = (juce::int64) readColumn (sizeColumn, index);
+
+    if (offset < 0 || size < 0 || offset + size > fileLength)
+        return {};
+
+    auto entry = std::make_shared<CachedEntry>();
+
+    // One byte more than the entry, so that an empty entry still has a block
+    // to point at and is told apart from a miss.
+    entry->bytes.allocate ((size_t) size + 1, false);
+
+    if (entry->bytes == nullptr || ! stream->setPosition (offset)
+        || stream->read (entry->bytes.get(), (int) size) != (int) size)
+        return {};
+
+    entry->size = (int) size;
+    return entry;
+}
+
+const void* AssetArchive::getEntry (const char* name, int& size)
+{
+    size = 0;
+
+    // A stored name holds at most nameSize - 1 bytes before its NUL, so a
+    // longer one can be neither cached nor found.
+    const auto nameLength = name != nullptr ? ::strnlen (name, (size_t) nameSize) : (size_t) nameSize;
+
+    if (nameLength >= (size_t) nameSize)
+        return nullptr;
+
+    const auto key = cacheKey (name, nameLength);
+
+    if (cache.contains (key))
+    {
+        const auto& entry = cache.getReference (key);
+        size = entry->size;
+        return entry->bytes.get();
+    }
+
+    if (! isOpen())
+        return nullptr;
+
+    const auto index = findEntryIndex (name, nameLength);
+
+    if (index < 0)
+        return nullptr;
+
+    auto entry = readEntry (index);
+
+    if (entry == nullptr)
+        return nullptr;
+
+    cache.set (key, entry);
+    size = entry->size;
+    return entry->bytes.get();
+}
+
+void AssetArchive::releaseEntry (const char* name)
+{
+    const auto nameLength = name != nullptr ? ::strnlen (name, (size_t) nameSize) : (size_t) nameSize;
+
+    if (nameLength < (size_t) nameSize)
+        cache.remove (cacheKey (name, nameLength));
+}
+
+juce::String AssetArchive::cacheKey (const char* name, size_t nameLength)
+{
+    // Names are byte strings, not necessarily valid UTF-8, and the
+    // framework's UTF-8 conversion over-runs on malformed input: key the
+    // cache by the bytes' hex text, which is exact and always well-formed.
+    return juce::String::toHexString (name, (int) nameLength, 0);
+}
+
+juce::Image AssetArchive::loadImage (const char* name)
+{
+    int size = 0;
+    const auto* bytes = getEntry (name, size);
+
+    if (bytes == nullptr)
+        return {};
+
+    auto image = PngDecoder::decode (bytes, (size_t) size);
+    releaseEntry (name);
+    return image;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/assets/AssetArchiveFormat.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+/** The existing file or folder at relativePath ("/"-separated) inside
+    <common application data>/Tarnholm/<productName>, or an empty File when
+    it, or any folder on the way, does not exist. */
+juce::File findDataFile (const juce::String& productName, const juce::String& relativePath);
+
+/** A read-only archive of named pictures. The file's header ("raht" and an
+    entry count) and its three directory columns (64-byte names, 32-bit
+    offsets, 32-bit sizes) are read once when it is opened; an entry's bytes
+    are read on their first lookup and kept until released.
+
+    The file lies outside the plug-in, so every count, offset and size read
+    from it is checked against the file's length before use: a directory
+    that does not fit leaves the archive empty, and an entry that does not
+    fit is a miss. Message thread only. */
+class AssetArchive
+{
+public:
+    explicit AssetArchive (const juce::File& file);
+    ~AssetArchive();
+
+    /** The entry's bytes and, in size, their count; null and 0 when there is
+        no such entry. The block stays valid until releaseEntry for the name
+        or the archive's destruction. An entry of size 0 gives a valid
+        pointer and size 0. */
+    const void* getEntry (const char* name, int& size);
+
+    /** Frees the cached bytes of the entry; nothing happens for a name that
+        is not cached. */
+    void releaseEntry (const char* name);
+
+    /** Fetches, decodes and releases the entry; a null image when it is
+        missing, is no sound PNG picture, or its header claims a size no
+        artwork has. */
+    juce::Image loadImage (const char* name);
+
+    /** True when the file opened and its directory was read. */
+    bool isOpen() const;
+
+    static constexpr int headerSize = (int) AssetArchiveFormat::headerSize;
+    static constexpr int nameSize = (int) AssetArchiveFormat::nameSize;
+    static constexpr int directoryRowSize = (int) AssetArchiveFormat::directoryRowSize;
+    static constexpr juce::uint32 maxEntries = AssetArchiveFormat::maxEntries;
+
+private:
+    struct CachedEntry
+    {
+        juce::HeapBlock<char> bytes;
+        int size = 0;
+    };
+
+    void open (const juce::File& file);
+    int findEntryIndex (const char* name, size_t nameLength) const;
+    std::shared_ptr<CachedEntry> readEntry (int index);
+    juce::int32 readColumn (juce::int64 columnOffset, int index) const;
+    static juce::String cacheKey (const char* name, size_t nameLength);
+
+    juce::HashMap<juce::String, std::shared_ptr<CachedEntry>> cache { 101 };
+    std::unique_ptr<juce::FileInputStream> stream;
+    juce::MemoryBlock directory;
+    juce::uint32 numEntries = 0;
+    juce::int64 fileLength = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (AssetArchive)
+};

@@ -1,0 +1,4 @@
+#include "core/engine/LulloSynth.h"
+
+LulloSynth::LulloSynth() = default;
+LulloSynth::~LulloSynth() = default;

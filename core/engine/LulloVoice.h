@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/kit/Biquad4.h"
+#include "core/kit/DelayLine4.h"
+#include "core/kit/FadeRamp.h"
+#include "core/kit/Float4.h"
+#include "core/kit/NoteEnvelope.h"
+#include "core/kit/VibratoLfo.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+class LulloSound;
+class LulloSynth;
+
+/** One note of the music box: the sample (forward or reversed) read at the
+    note's pitch, an envelope, a resonator tuned to the note that the
+    Character setting mixes in, a low-pass and a mod-wheel vibrato that fades
+    in over the first 1.3 seconds.
+
+    All four lanes of the filters and the comb carry the same signal; lane 0
+    is the voice's output. */
+class LulloVoice : public juce::SynthesiserVoice
+{
+public:
+    explicit LulloVoice (LulloSynth& owner);
+    ~LulloVoice() override;
+
+    bool canPlaySound (juce::SynthesiserSound* sound) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound,
+                    int currentPitchWheelPosition) override;
+    void stopNote (float velocity, bool allowTailOff) override;
+    void pitchWheelMoved (int newPitchWheelValue) override;
+    void controllerMoved (int controllerNumber, int newControllerValue) override;
+    void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    /** Sets the resonator and the vibrato fade-in up for the processor's
+        rate, and clears the comb and the band-pass. */
+    void prepare (double sampleRate);
+
+    /** Recomputes the band-pass and the comb delay from resonatorFrequency
+        and resonatorSampleRate. */
+    void updateResonator();
+
+    double pitchRatio = 0.0;
+    double playPosition = 0.0;
+    float noteGain = 0.0f;
+
+    // Written by the processor before every block, taken over at note start.
+    float characterAmount = 0.0f;
+    float characterDetune = 0.0f;
+
+    float playingAmount = 0.0f;
+    float playingDetune = 0.0f;
+    float vibratoDepth = 0.5f;
+
+    NoteEnvelope envelope;
+    VibratoLfo vibrato;
+
+    Float4 resonatorSampleRate = zero();
+    Float4 resonatorFrequency = splat (100.0f);
+    Float4 combGain = splat (0.5f);
+    Float4 combDelay = zero();
+    Biquad4 bandPass;
+    DelayLine4 comb;
+    Float4 combFeedback = splat (0.76f);
+
+    LulloSynth* owner = nullptr;
+
+    Biquad4 lowPass;
+    FadeRamp fadeIn;
+
+    bool reversePlayback = false;
+    bool playingReverse = false;
+
+    static constexpr int combFrames = 64000;
+
+private:
+    /** What reading the sample needs for one block. */
+    struct SampleReader
+    {
+        const float* source = nullptr;
+        int end = 0;
+        const LulloSound* sound = nullptr;
+        double depth = 0.0;
+        double steadyStep = 0.0;
+    };
+
+    static constexpr int chunkLength = 128;
+
+    /** Reads, interpolates and envelopes up to count samples into dry and
+        moves the play position on; stops after the sample that passes the
+        end, and sets finished then. Returns the samples read. */
+    int readDrySamples (const SampleReader& reader, float* dry, int count, bool& finished);
+
+    /** Runs dry through the resonator, comb and low-pass, adding the result
+        to the output channels. */
+    void resonateAndFilter (const float* dry, int count, float* left, float* right);
+
+    const LulloSound* getPlayingSound() const;
+    void startReverseNote (const LulloSound& sound, float velocity, float noteSpan, double step);
+    double getPitchStep (double semitones, const LulloSound& sound) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LulloVoice)
+};

@@ -1,0 +1,42 @@
+#include "core/kit/FadeRamp.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+FadeRamp::~FadeRamp() = default;
+
+void FadeRamp::reserve (int entries) noexcept
+{
+    if (entries <= capacity)
+        return;
+
+    table.reset();
+    table.reset (new (std::nothrow) float[(size_t) entries]);
+    capacity = table != nullptr ? entries : 0;
+}
+
+void FadeRamp::setLength (int entries) noexcept
+{
+    if (entries > capacity)
+    {
+        std::fputs ("Warning! Ramp length over maximum.\n", stdout);
+        entries = capacity;
+    }
+
+    length = entries;
+
+    // A shorter ramp must not leave the read position on entries it no
+    // longer fills.
+    if (position >= length)
+        position = length > 0 ? length - 1 : 0;
+
+    if (table == nullptr || entries <= 0)
+        return;
+
+    for (int i = 0; i < entries; ++i)
+    {
+        const float shape = std::pow ((float) i / (float) entries, power);
+        table[(size_t) i] = std::sin ((float) ((double) shape * 1.5707963267948966));
+    }
+}

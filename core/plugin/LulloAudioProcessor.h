@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/engine/LulloSynth.h"
+#include "core/plugin/MidiMessageFifo.h"
+#include "core/plugin/ParameterTable.h"
+#include "core/assets/SettingsStore.h"
+#include "core/kit/SmoothedValue4.h"
+#include "reverb/AlgorithmicReverb.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+/** The plug-in: a sampled music box with two convolution rooms, a reverb send
+    and an output volume, driven by five host parameters. */
+class LulloAudioProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int numVoices = 66;
+    static constexpr int32_t stateVersion = 0x00010002;
+
+    /** Makes the window for a processor. The editor sits in a layer above
+        this one, so the plug-in's entry point hands its maker in; a processor
+        made without one (as the tests make it) has no window. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (LulloAudioProcessor&);
+
+    explicit LulloAudioProcessor (EditorFactory editorFactory = nullptr);
+    ~LulloAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** The notes waiting in pendingUiNotes, added to midi at sample
+        positions that keep their order and relative spacing, squeezed into
+        the block; then pendingUiNotes is emptied. Audio thread only. */
+    void mergePendingUiNotes (juce::MidiBuffer& midi, int numSamples);
+
+    /** What the Character choices give every voice. */
+    static constexpr float characterAmounts[4] = { 0.0f, 1.0f, 0.5f, 0.0f };
+    static constexpr float characterDetunes[4] = { 0.0f, 0.12f, 0.07f, 0.0f };
+
+    /** The most host MIDI, in bytes, that a block can carry without the
+        audio thread growing its working copy. */
+    static constexpr int reservedMidiBytes = 65536;
+
+    LulloSynth synth;
+    std::array<juce::dsp::Convolution, 2> rooms;
+    int currentRoom = -1;
+    juce::dsp::DryWetMixer<float> roomMixer;
+    juce::dsp::Gain<float> roomGain;
+    MidiMessageFifo guiMidiFifo;
+
+    /** Per-voice factor of the Character detune, so that the voices of a
+        chord spread around the note instead of all drifting one way. */
+    std::array<float, numVoices> voiceSpread {};
+
+    SmoothedValue4 volumeGain { 0.5f };
+    SmoothedValue4 spaceGain { 0.0f };
+
+    juce::CriticalSection pendingUiNotesLock;
+    juce::MidiBuffer pendingUiNotes;
+
+    /** Fully wet; it turns a copy of the mix in reverbBuffers into its tail. */
+    AlgorithmicReverb reverb { 0.01f, 1.3f, 0.8f, 0.7f, 0.2f };
+    juce::HeapBlock<float> reverbBuffers[2];
+    int reverbBufferSize = 0;
+
+    /** The plug-in's settings file, shared by every instance on the machine;
+        the editor keeps its zoom and minified state there. */
+    SettingsStore settings { "Lullwick", "Tarnholm" };
+
+private:
+    void addParametersFromDescriptors();
+    void addVoices();
+    void loadSampleSounds();
+    void loadImpulseResponses();
+    void allocateReverbBuffers (int numSamples);
+    void loadBuiltInReverbPreset();
+    void clearPendingUiNotes();
+
+    float getNormalisedValue (ParameterIndex index) const;
+    int getChoiceIndex (ParameterIndex index) const;
+
+    void readModWheel (const juce::MidiBuffer& midi);
+    void handCharacterToVoices();
+    void selectRoom();
+    void setOutputRamps (int numSamples);
+    void renderSection (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int startSample, int numSamples);
+    void runReverb (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
+    void applyOutputGains (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
+
+    // The host's MIDI joined by the comb's notes, and the slice of it that one
+    // section of an oversized block plays; both sized in prepareToPlay so the
+    // audio thread does not allocate for them.
+    juce::MidiBuffer blockMidi, sectionMidi;
+
+    EditorFactory editorFactory = nullptr;
+
+    // The block size the rooms and the mixer were prepared for; 0 until the
+    // host prepares, and no audio is rendered before then.
+    int preparedBlockSize = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LulloAudioProcessor)
+};

@@ -1,0 +1,238 @@
+#include "core/engine/LulloSound.h"
+#include "core/engine/LulloSynth.h"
+#include "core/engine/LulloVoice.h"
+#include "core/engine/SampleMap.h"
+
+#include <BinaryData.h>
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr double rate = 44100.0;
+
+std::unique_ptr<juce::AudioFormatReader> readerFor (const void* bytes, size_t size)
+{
+    juce::WavAudioFormat wav;
+    return std::unique_ptr<juce::AudioFormatReader> (
+        wav.createReaderFor (new juce::MemoryInputStream (bytes, size, false), true));
+}
+
+/** A synthesiser with one voice and one sound serving every note. */
+struct OneVoice
+{
+    explicit OneVoice (juce::AudioFormatReader& reader, int rootNote = 60)
+    {
+        juce::BigInteger notes;
+        notes.setRange (0, 128, true);
+        const double seconds = (double) reader.lengthInSamples / reader.sampleRate;
+        sound = new LulloSound (reader, notes, rootNote, 0.0, seconds, seconds);
+        synth.addSound (sound);
+        synth.addVoice (voice = new LulloVoice (synth));
+        synth.setCurrentPlaybackSampleRate (rate);
+        voice->prepare (rate);
+    }
+
+    void play (int note, float velocity, float amount = 0.0f, bool reverse = false)
+    {
+        voice->characterAmount = amount;
+        voice->reversePlayback = reverse;
+        synth.noteOn (1, note, velocity);
+    }
+
+    /** The voice's output, one channel per output channel. */
+    juce::AudioBuffer<float> render (int numSamples, int numChannels = 1)
+    {
+        juce::AudioBuffer<float> output (numChannels, numSamples);
+        output.clear();
+        voice->renderNextBlock (output, 0, numSamples);
+        return output;
+    }
+
+    LulloSynth synth;
+    LulloVoice* voice = nullptr;
+    LulloSound* sound = nullptr;
+};
+
+struct EmbeddedTine : OneVoice
+{
+    static juce::AudioFormatReader& reader()
+    {
+        int size = 0;
+        const char* bytes = BinaryData::getNamedResource (sampleMap[4].resourceName, size);
+        static auto shared = readerFor (bytes, (size_t) size);
+        return *shared;
+    }
+
+    EmbeddedTine() : OneVoice (reader(), sampleMap[4].rootNote) {}
+};
+
+/** A WAV of a few hundred frames of a constant level, kept in memory. */
+juce::MemoryBlock shortWav (int frames)
+{
+    juce::MemoryBlock block;
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::MemoryOutputStream (block, false), rate, 1, 24, {}, 0));
+        juce::AudioBuffer<float> data (1, frames);
+        for (int i = 0; i < frames; ++i)
+            data.setSample (0, i, 0.5f);
+        writer->writeFromAudioSampleBuffer (data, 0, frames);
+    }
+    return block;
+}
+
+double maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    double largest = 0.0;
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        largest = std::max (largest, (double) std::abs (a.getSample (0, i) - b.getSample (0, i)));
+    return largest;
+}
+} // namespace
+
+TEST (LulloVoice, TunesTheResonatorAboveTheNote)
+{
+    struct Case { int note; float hz; float delay; };
+    for (const auto& c : { Case { 69, 590.48f, 149.37f }, Case { 31, 65.76f, 1341.3f }, Case { 96, 2808.8f, 31.40f } })
+    {
+        EmbeddedTine tine;
+        tine.play (c.note, 0.8f);
+        EXPECT_NEAR (lane0 (tine.voice->resonatorFrequency), c.hz, 0.01f * c.hz / 100.0f) << c.note;
+        EXPECT_NEAR (lane0 (tine.voice->combDelay), c.delay, 0.01f * c.delay / 100.0f) << c.note;
+    }
+}
+
+TEST (LulloVoice, ANoteOffWithTailChangesNothingAndTheNoteEndsWithItsSample)
+{
+    EmbeddedTine held, released;
+    held.play (74, 0.9f);
+    released.play (74, 0.9f);
+
+    const auto first = held.render (2000);
+    EXPECT_EQ (maxDifference (first, released.render (2000)), 0.0);
+
+    released.synth.noteOff (1, 74, 0.5f, true);
+    EXPECT_TRUE (released.voice->isVoiceActive());
+    EXPECT_EQ (maxDifference (held.render (20000), released.render (20000)), 0.0);
+
+    // At the recorded pitch the voice steps one frame per sample.
+    released.render (released.sound->length - 22000 - 2);
+    EXPECT_TRUE (released.voice->isVoiceActive());
+    released.render (4);
+    EXPECT_FALSE (released.voice->isVoiceActive());
+}
+
+TEST (LulloVoice, ReverseNotesLeadToTheOnsetAndSkipTheResonator)
+{
+    EmbeddedTine plain, character;
+    plain.play (74, 1.0f, 0.0f, true);
+    character.play (74, 1.0f, 1.0f, true);
+
+    // Velocity 1 at note 74: the onset comes 0.8 × (0.66 × 4 + 0.7) s after
+    // the key, and the filter stays open.
+    const float span = (74.0f - 31.0f) / 65.0f;
+    const float lead = 0.8f * ((1.0f - span) * 4.0f + 0.7f);
+    const int total = character.sound->reversedLength;
+    EXPECT_EQ (character.voice->playPosition, (double) (total - (int) ((double) lead * rate)));
+    EXPECT_TRUE (character.voice->playingReverse);
+
+    const auto open = Biquad4::makeLowPass (splat ((float) rate), splat (20000.0f));
+    EXPECT_EQ (lane0 (character.voice->lowPass.b0), lane0 (open.b0));
+    EXPECT_EQ (maxDifference (plain.render (30000), character.render (30000)), 0.0);
+}
+
+TEST (LulloVoice, AReverseNoteLongerThanItsSampleStartsAtTheBeginning)
+{
+    const auto wav = shortWav (400);
+    auto reader = readerFor (wav.getData(), wav.getSize());
+    OneVoice tiny (*reader);
+    tiny.play (60, 0.5f, 0.0f, true);
+
+    EXPECT_EQ (tiny.voice->playPosition, 0.0);
+    const auto output = tiny.render (600);
+    EXPECT_FALSE (tiny.voice->isVoiceActive());
+    EXPECT_GT (output.getMagnitude (0, 0, 400), 0.0f);
+}
+
+TEST (LulloVoice, TheModWheelDrivesAVibratoThatFadesIn)
+{
+    struct Case { double wheel; double lowestRatio; double highestRatio; };
+    const double fullDepth = std::pow (2.0, 0.5 / 12.0);
+
+    for (const auto& c : { Case { 0.0, 1.0, 1.0 }, Case { 0.25, 1.0, fullDepth }, Case { 1.0, 1.0, fullDepth } })
+    {
+        EmbeddedTine tine;
+        tine.synth.modWheel = c.wheel;
+        tine.play (74, 0.8f);
+
+        // Steps relative to the plain note's: 1 at the start, while the
+        // fade-in is at 0, and up to half a semitone higher once it is full.
+        double previous = tine.voice->playPosition, lowest = 10.0, highest = 0.0, firstStep = 0.0;
+        const int faded = tine.voice->fadeIn.length;
+
+        for (int i = 0; i < faded + 44100; ++i)
+        {
+            tine.render (1);
+            const double step = tine.voice->playPosition - previous;
+            previous = tine.voice->playPosition;
+
+            if (i == 0)
+                firstStep = step;
+            if (i >= faded)
+            {
+                lowest = std::min (lowest, step);
+                highest = std::max (highest, step);
+            }
+        }
+
+        EXPECT_EQ (firstStep, 1.0) << c.wheel;
+        EXPECT_NEAR (lowest, c.lowestRatio, 1e-6) << c.wheel;
+        EXPECT_NEAR (highest, c.highestRatio, 1e-6) << c.wheel;
+    }
+}
+
+TEST (LulloVoice, AddsItsOutputOnceToEveryChannel)
+{
+    EmbeddedTine mono, stereo;
+    mono.play (80, 0.7f);
+    stereo.play (80, 0.7f);
+
+    const auto one = mono.render (5000, 1);
+    const auto two = stereo.render (5000, 2);
+    EXPECT_GT (one.getMagnitude (0, 0, 5000), 0.01f);
+
+    for (int i = 0; i < 5000; ++i)
+    {
+        ASSERT_EQ (two.getSample (0, i), one.getSample (0, i));
+        ASSERT_EQ (two.getSample (1, i), one.getSample (0, i));
+    }
+}
+
+TEST (LulloVoice, AReusedVoiceKeepsItsFilterAndCombStateUntilPrepared)
+{
+    // Antique mixes the comb in, so its contents reach the output.
+    EmbeddedTine reused, fresh;
+    reused.play (60, 1.0f, 1.0f);
+    reused.render (3000);
+    reused.synth.allNotesOff (0, false);
+
+    fresh.play (62, 1.0f, 1.0f);
+    const auto expected = fresh.render (3000);
+
+    reused.play (62, 1.0f, 1.0f);
+    EXPECT_GT (maxDifference (reused.render (3000), expected), 1e-6);
+
+    reused.synth.allNotesOff (0, false);
+    reused.render (3000);
+    reused.voice->prepare (rate);
+    reused.voice->lowPass.reset();
+    reused.play (62, 1.0f, 1.0f);
+    EXPECT_EQ (maxDifference (reused.render (3000), expected), 0.0);
+}
