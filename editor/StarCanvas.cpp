@@ -1,6 +1,6 @@
 #include "editor/StarCanvas.h"
 
-#include "core/AssetArchive.h"
+#include "core/assets/AssetArchive.h"
 #include "editor/ImageDrawing.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // canvas with 1,000 live stars; and the cost of one animation step of those
 // stars. The pictures are stand-ins of the artwork's sizes.
 
-#include "core/AssetArchive.h"
+#include "core/assets/AssetArchive.h"
 #include "editor/MusicBox.h"
 #include "editor/StarCanvas.h"
 

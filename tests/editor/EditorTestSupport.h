@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AssetArchive.h"
+#include "core/assets/AssetArchive.h"
 #include "widgets/THParameterDelegate.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
 
