@@ -1,6 +1,7 @@
 #include "editor/CharacterSwitch.h"
 
 #include "core/assets/AssetArchive.h"
+#include "editor/ImageDrawing.h"
 
 #include <cmath>
 
@@ -161,8 +162,5 @@ void CharacterSwitch::mouseWheelMove (const juce::MouseEvent&, const juce::Mouse
 
 void CharacterSwitch::paint (juce::Graphics& g)
 {
-    const auto& picture = positionImages[getPosition()];
-
-    if (picture.isValid() && ! getLocalBounds().isEmpty())
-        g.drawImage (picture, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    drawImageStretched (g, positionImages[getPosition()], getLocalBounds().toFloat());
 }

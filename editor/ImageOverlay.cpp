@@ -1,5 +1,7 @@
 #include "editor/ImageOverlay.h"
 
+#include "editor/ImageDrawing.h"
+
 ImageOverlay::ImageOverlay()
 {
     setInterceptsMouseClicks (false, false);
@@ -9,6 +11,5 @@ ImageOverlay::~ImageOverlay() = default;
 
 void ImageOverlay::paint (juce::Graphics& g)
 {
-    if (image.isValid())
-        g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    drawImageStretched (g, image, getLocalBounds().toFloat());
 }

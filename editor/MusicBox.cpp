@@ -1,6 +1,7 @@
 #include "editor/MusicBox.h"
 
 #include "core/assets/AssetArchive.h"
+#include "editor/ImageDrawing.h"
 
 #include <cmath>
 
@@ -254,27 +255,29 @@ void MusicBox::paintTine (juce::Graphics& g, Tine& tine)
                                            tine.imageCell.getBottom() - imageHeight / 2.0f,
                                            imageWidth / 2.0f,
                                            imageHeight / 2.0f - maxShortening * displacement);
-    const bool canDraw = drawArea.getWidth() > 0.0f && drawArea.getHeight() > 0.0f;
 
-    if (canDraw && tine.image.isValid())
-        g.drawImage (tine.image, drawArea, juce::RectanglePlacement::stretchToFit);
+    drawImageStretched (g, tine.image, drawArea);
 
     if (tine.phase <= 0.0f)
         return;
 
+    const auto glowTop = tine.hitArea.getY();
+    const juce::Rectangle<float> glowArea (tine.glowX, glowTop, tine.glowWidth,
+                                           tine.hitArea.getHeight() - imageHeight / 2.0f);
+
+    // The layer covers only what the tine draws into it: a layer of the
+    // whole clip would be allocated and blended for every vibrating tine.
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (drawArea.getUnion (glowArea).getSmallestIntegerContainer());
     g.beginTransparencyLayer ((1.0f - tine.phase) * displacement);
 
-    if (canDraw && tine.highlightImage.isValid())
-        g.drawImage (tine.highlightImage, drawArea, juce::RectanglePlacement::stretchToFit);
+    drawImageStretched (g, tine.highlightImage, drawArea);
 
-    const auto glowTop = tine.hitArea.getY();
     const auto glowFull = juce::jmin (drawArea.getY() + 2.0f, glowTop + glowRampLength);
     g.setGradientFill (juce::ColourGradient (glowTopColour, 0.0f, glowTop, highlightColour, 0.0f, glowFull, false));
 
-    const auto glowHeight = tine.hitArea.getHeight() - imageHeight / 2.0f;
-
-    if (glowHeight > 0.0f)
-        g.fillRect (juce::Rectangle<float> (tine.glowX, glowTop, tine.glowWidth, glowHeight));
+    if (glowArea.getHeight() > 0.0f)
+        g.fillRect (glowArea);
 
     g.endTransparencyLayer();
 }

@@ -1,5 +1,7 @@
 #include "editor/MusicBoxOverlay.h"
 
+#include "editor/ImageDrawing.h"
+
 namespace
 {
 /** Where the logo's top-left corner sits. */
@@ -16,8 +18,6 @@ void MusicBoxOverlay::paint (juce::Graphics& g)
     ImageOverlay::paint (g);
 
     // Double-resolution artwork, at half its pixel size.
-    if (logoImage.isValid())
-        g.drawImage (logoImage,
-                     { logoX, logoY, (float) logoImage.getWidth() / 2.0f, (float) logoImage.getHeight() / 2.0f },
-                     juce::RectanglePlacement::stretchToFit);
+    drawImageStretched (g, logoImage,
+                        { logoX, logoY, (float) logoImage.getWidth() / 2.0f, (float) logoImage.getHeight() / 2.0f });
 }

@@ -1,5 +1,7 @@
 #include "editor/RoomSlider.h"
 
+#include "editor/ImageDrawing.h"
+
 namespace
 {
 constexpr float capX = 12.0f;
@@ -21,8 +23,5 @@ juce::Rectangle<float> RoomSlider::getCapBounds() const
 
 void RoomSlider::paint (juce::Graphics& g)
 {
-    const auto cap = getCapBounds();
-
-    if (thumbImage.isValid() && cap.isFinite())
-        g.drawImage (thumbImage, cap, juce::RectanglePlacement::stretchToFit);
+    drawImageStretched (g, thumbImage, getCapBounds());
 }

@@ -1,5 +1,7 @@
 #include "editor/RoomSwitch.h"
 
+#include "editor/ImageDrawing.h"
+
 namespace
 {
 const juce::Rectangle<float> boxBounds[RoomSwitch::numBoxes] = {
@@ -99,6 +101,5 @@ void RoomSwitch::paint (juce::Graphics& g)
     // The unlit boxes belong to the background.
     const auto selected = value >= 0.5f ? 1 : 0;
 
-    if (boxImages[selected].isValid())
-        g.drawImage (boxImages[selected], boxBounds[selected], juce::RectanglePlacement::stretchToFit);
+    drawImageStretched (g, boxImages[selected], boxBounds[selected]);
 }

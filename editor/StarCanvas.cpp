@@ -1,6 +1,7 @@
 #include "editor/StarCanvas.h"
 
 #include "core/assets/AssetArchive.h"
+#include "editor/ImageDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,7 +222,6 @@ void StarCanvas::paint (juce::Graphics& g)
         // Double-resolution artwork, drawn at half size centred on the star.
         const auto w = (float) star.image->getWidth();
         const auto h = (float) star.image->getHeight();
-        g.drawImage (*star.image, { (float) xOffset + star.x - w / 4.0f, star.y - h / 4.0f, w / 2.0f, h / 2.0f },
-                     juce::RectanglePlacement::stretchToFit);
+        drawImageStretched (g, *star.image, { (float) xOffset + star.x - w / 4.0f, star.y - h / 4.0f, w / 2.0f, h / 2.0f });
     }
 }

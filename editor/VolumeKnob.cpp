@@ -1,5 +1,6 @@
 #include "editor/VolumeKnob.h"
 
+#include "editor/ImageDrawing.h"
 #include "editor/ValueDot.h"
 
 #include <cmath>
@@ -92,8 +93,7 @@ void VolumeKnob::drawValueArc (juce::Graphics& g, juce::Rectangle<float> area, f
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (stroke);
 
-    if (ringImage.isValid())
-        g.drawImage (ringImage, area, juce::RectanglePlacement::stretchToFit);
+    drawImageStretched (g, ringImage, area);
 }
 
 juce::Point<float> VolumeKnob::getDotCentre() const

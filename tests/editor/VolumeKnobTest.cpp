@@ -147,7 +147,14 @@ TEST_F (VolumeKnobTest, AtFullTheArcRunsAllTheWayRound)
 {
     knob.value = 1.0f;
     juce::Image image;
-    recordPaint (knob, image);
+    const auto record = recordPaint (knob, image);
+
+    // The dot at the lower right, with the largest glow.
+    const auto dot = knob.getDotCentre();
+    EXPECT_NEAR (dot.x, 60.0f + 42.0f * std::sqrt (0.5f), 1e-3f);
+    EXPECT_NEAR (dot.y, 55.0f + 42.0f * std::sqrt (0.5f), 1e-3f);
+    ASSERT_EQ (record->paths.size(), 2u);
+    expectRectangle (record->paths[1].area, { dot.x - 16.0f, dot.y - 16.0f, 32.0f, 32.0f }, 1e-3f);
 
     const auto pi = juce::MathConstants<float>::pi;
     for (const float angle : { -0.7f * pi, 0.0f, 0.5f * pi, 0.7f * pi })
