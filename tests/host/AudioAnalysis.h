@@ -48,13 +48,14 @@ inline double noteHz (int note)
 }
 
 /** The sample positions where a new strike begins: the energy of the
-    signal's first difference (which the tines' ringing barely has, and a
-    strike's click has much of) jumps above a level after having been below
-    it for at least refractory samples. */
+    signal's first difference (which the tines' ringing has little of, and a
+    strike's click much) in 10 ms windows jumps to several times its mean
+    over the 100 ms before. Strikes closer than 150 ms count as one. */
 inline std::vector<size_t> findOnsets (const std::vector<float>& signal, double rate)
 {
-    const auto window = (size_t) (0.004 * rate);
-    const auto refractory = (size_t) (0.025 * rate);
+    const auto window = (size_t) (0.010 * rate);
+    const size_t history = 10;
+    const size_t refractoryWindows = 15;
 
     std::vector<double> energy;
     for (size_t start = 1; start + window < signal.size(); start += window)
@@ -71,18 +72,21 @@ inline std::vector<size_t> findOnsets (const std::vector<float>& signal, double 
     const double loudest = energy.empty() ? 0.0 : *std::max_element (energy.begin(), energy.end());
     std::vector<size_t> onsets;
     size_t lastOnset = 0;
-    bool above = false;
-    for (size_t k = 1; k < energy.size(); ++k)
+    for (size_t k = 0; k < energy.size(); ++k)
     {
-        const bool rising = energy[k] > 0.05 * loudest && energy[k] > 3.0 * energy[k - 1];
-        const size_t position = k * window;
-        if (rising && ! above && (onsets.empty() || position - lastOnset >= refractory))
+        double before = 0.0;
+        for (size_t h = 1; h <= history; ++h)
+            before += k >= h ? energy[k - h] : 0.0;
+        before /= (double) history;
+
+        const bool strike = energy[k] > 0.02 * loudest && energy[k] > 4.0 * before;
+        if (strike && (onsets.empty() || k - lastOnset >= refractoryWindows))
         {
-            onsets.push_back (position);
-            lastOnset = position;
+            onsets.push_back (k * window);
+            lastOnset = k;
         }
-        above = energy[k] > 0.05 * loudest && rising;
     }
     return onsets;
 }
+
 } // namespace audiocheck

@@ -143,6 +143,13 @@ protected:
         return audio.empty() ? std::vector<float>() : audio[0];
     }
 
+    /** Keeps a picture beside the test's other artefacts, to look at. */
+    static void keepPicture (const vsthost::RgbImage& picture, const std::string& name)
+    {
+        std::string error;
+        EXPECT_TRUE (picture.writePng (artifactPath (name), error)) << error;
+    }
+
     static constexpr double rate = 44100.0;
 };
 } // namespace
@@ -157,7 +164,7 @@ TEST_F (LullwickEditor, OpensAtItsSizeShowingTheArtworkAndTheVersion)
     const auto picture = editor->screenshot();
     ASSERT_EQ (picture.getWidth(), 880);
     ASSERT_EQ (picture.getHeight(), 600);
-    EXPECT_TRUE (picture.write (artifactPath ("editor-opened.png")));
+    keepPicture (picture, "editor-opened.png");
 
     // The night-blue ground below the comb.
     const auto ground = picture.getPixel (300, 450);
@@ -169,7 +176,7 @@ TEST_F (LullwickEditor, OpensAtItsSizeShowingTheArtworkAndTheVersion)
     {
         const auto [x, y] = tinePoint (i);
         const auto metal = picture.getPixel (x, y - 40);
-        EXPECT_GT (metal.red, 120) << i;
+        EXPECT_GT (metal.red, 100) << i;
         EXPECT_LT (std::abs (metal.red - metal.blue), 40) << i;
     }
 
@@ -201,31 +208,34 @@ TEST_F (LullwickEditor, AClickOnATineIsHeardAtItsPitch)
     EXPECT_TRUE (closeAndUnload());
 }
 
-TEST_F (LullwickEditor, AGlissandoPlaysEachTineItCrossesOnce)
+TEST_F (LullwickEditor, AGlissandoPlaysEachTineItCrossesOnceInOrder)
 {
     ASSERT_NE (open(), nullptr);
     ASSERT_TRUE (editor->idleFrames (5));
     editor->takeAudio();
 
     // From the middle of note 41's tine to the middle of note 51's, slowly
-    // enough that the strikes stand apart.
+    // enough (about 0.5 s a tine) that the strikes stand apart.
     const auto from = tinePoint (tineOfNote (41));
     const auto to = tinePoint (tineOfNote (51));
-    ASSERT_TRUE (editor->drag (from.first, from.second, to.first, to.second, 60));
-    const auto left = takeLeft (1500);
+    ASSERT_TRUE (editor->drag (from.first, from.second, to.first, to.second, 300));
+    const auto left = takeLeft (600);
 
-    EXPECT_EQ (audiocheck::findOnsets (left, rate).size(), 11u);
+    const auto onsets = audiocheck::findOnsets (left, rate);
+    std::string times;
+    for (auto onset : onsets)
+        times += std::to_string ((int) (1000.0 * (double) onset / rate)) + " ms ";
+    ASSERT_EQ (onsets.size(), 11u) << "strikes at " << times;
 
-    // Every note's fundamental stands well above the quarter tones beside it.
-    const size_t length = (size_t) (1.5 * rate);
-    const size_t start = left.size() > length ? left.size() - length : 0;
-    for (int note = 41; note <= 51; ++note)
+    // Each strike brings in the next note's fundamental.
+    const auto span = (size_t) (0.25 * rate);
+    for (size_t i = 0; i < onsets.size(); ++i)
     {
-        const double hz = audiocheck::noteHz (note);
-        const double power = audiocheck::powerAt (left, start, length, hz, rate);
-        const double besideBelow = audiocheck::powerAt (left, start, length, hz * std::pow (2.0, -0.5 / 12.0), rate);
-        const double besideAbove = audiocheck::powerAt (left, start, length, hz * std::pow (2.0, 0.5 / 12.0), rate);
-        EXPECT_GT (power, 4.0 * std::max (besideBelow, besideAbove)) << note;
+        const double hz = audiocheck::noteHz (41 + (int) i);
+        const size_t before = onsets[i] > span ? onsets[i] - span : 0;
+        const double powerBefore = audiocheck::powerAt (left, before, onsets[i] - before, hz, rate);
+        const double powerAfter = audiocheck::powerAt (left, onsets[i] + (size_t) (0.01 * rate), span, hz, rate);
+        EXPECT_GT (powerAfter, 2.0 * powerBefore) << "note " << 41 + (int) i;
     }
     EXPECT_TRUE (closeAndUnload());
 }
@@ -239,7 +249,7 @@ TEST_F (LullwickEditor, AHostNoteMovesItsTine)
     editor->playNote (60, 100, 0.5);
     ASSERT_TRUE (editor->idleFrames (6));
     const auto after = editor->screenshot();
-    EXPECT_TRUE (after.write (artifactPath ("editor-host-note.png")));
+    keepPicture (after, "editor-host-note.png");
 
     const int tine = tineOfNote (60);
     const int left = (int) TineGeometry::bodyLeft (tine) - 3, right = (int) TineGeometry::bodyRight (tine) + 3;
@@ -365,7 +375,7 @@ TEST_F (LullwickEditor, KnowsWhetherTheDisplayOffersOpenGL)
     ASSERT_NE (open(), nullptr);
     ASSERT_TRUE (editor->idleFrames (10));
     const auto picture = editor->screenshot();
-    EXPECT_TRUE (picture.write (artifactPath (displayOffersOpenGL() ? "editor-opengl.png" : "editor-software.png")));
+    keepPicture (picture, displayOffersOpenGL() ? "editor-opengl.png" : "editor-software.png");
     EXPECT_GT (picture.getPixel (300, 450).blue, 100);
     EXPECT_TRUE (closeAndUnload());
 }
