@@ -85,16 +85,11 @@ void THWindowZoom::setup (juce::Component* parent, SettingsStore* store, AssetAr
 
 void THWindowZoom::reloadSettings()
 {
-    if (settings == nullptr)
-        return;
-
-    // The file lies in a folder every user may write to. One that has grown
-    // beyond what the store itself agrees to read is left alone: the values
-    // read when the store opened stay in effect.
-    const auto file = settings->properties->getFile();
-
-    if (file.getSize() <= SettingsStore::maxFileBytes)
-        settings->properties->reload();
+    // The file lies in a folder every user may write to: the store reads it
+    // only after its own checks, and a damaged or oversized file leaves the
+    // values read when the store opened in effect.
+    if (settings != nullptr)
+        settings->reload();
 }
 
 void THWindowZoom::setupButton (AssetArchive* archive)
