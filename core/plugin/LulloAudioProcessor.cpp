@@ -1,4 +1,5 @@
 #include "core/plugin/LulloAudioProcessor.h"
+#include "core/plugin/MillisecondStamps.h"
 
 #include "core/engine/LulloSound.h"
 #include "core/engine/LulloVoice.h"
@@ -204,7 +205,7 @@ void LulloAudioProcessor::mergePendingUiNotes (juce::MidiBuffer& midi, int numSa
         // that came later.
         const auto stampOf = [] (const juce::MidiMessageMetadata& event) { return (uint32_t) event.samplePosition; };
         const uint32_t reference = stampOf (*pendingUiNotes.cbegin());
-        const auto offsetOf = [&] (const juce::MidiMessageMetadata& event) { return (int64_t) (int32_t) (stampOf (event) - reference); };
+        const auto offsetOf = [&] (const juce::MidiMessageMetadata& event) { return (int64_t) millisecondsBetween (reference, stampOf (event)); };
 
         int64_t earliest = 0, latest = 0;
         int numEvents = 0, firstIndex = 0;
