@@ -41,8 +41,9 @@ class AlgorithmicReverb
 {
 public:
     /** Frames times channels the work buffer holds; longer blocks are
-        processed in pieces. */
-    static constexpr int workBufferSize = 262144;
+        processed in pieces, which gives the same output, since no state
+        depends on where a piece starts. */
+    static constexpr int workBufferSize = 8192;
     static constexpr int rampLength = 256;
     static constexpr int maxCombPairs = 5;
 

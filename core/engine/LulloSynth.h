@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/kit/FadeRamp.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** The plug-in's synthesiser: the framework's voice allocation, plus the
@@ -13,6 +15,10 @@ public:
     /** 0 to 1: the block's last controller-1 value / 127. Written and read
         on the audio thread only. */
     double modWheel = 0.0;
+
+    /** The vibrato fade-in table every voice reads, filled by the first voice
+        prepared at a new rate; read-only while the voices render. */
+    FadeRamp vibratoFade;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LulloSynth)

@@ -24,6 +24,18 @@ double semitonesToRatio (double semitones)
     return std::pow (2.0, semitones / 12.0);
 }
 
+/** The resonator is tuned a little above the note. */
+float resonatorFrequencyOf (int midiNoteNumber)
+{
+    return (float) (semitonesToRatio ((double) (midiNoteNumber - 69)) * 440.0 * (double) resonatorPitchFactor);
+}
+
+/** Two periods of the resonator frequency, computed as updateResonator does. */
+float combDelayOf (float sampleRate, float frequency)
+{
+    return lane0 (splat (sampleRate) / splat (frequency) * 2.0f);
+}
+
 NoteEnvelope::Parameters envelopeParametersOf (const LulloSound& sound)
 {
     NoteEnvelope::Parameters parameters;
@@ -37,7 +49,6 @@ NoteEnvelope::Parameters envelopeParametersOf (const LulloSound& sound)
 
 LulloVoice::LulloVoice (LulloSynth& synthOwner)
 {
-    comb.setSize (combFrames);
     fadeIn.setLength (10);
     owner = &synthOwner;
 }
@@ -92,8 +103,7 @@ void LulloVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesise
     vibrato.resetPhase();
     fadeIn.restart();
 
-    const double noteHz = semitonesToRatio ((double) (midiNoteNumber - 69)) * 440.0 * (double) resonatorPitchFactor;
-    resonatorFrequency = splat ((float) noteHz);
+    resonatorFrequency = splat (resonatorFrequencyOf (midiNoteNumber));
     updateResonator();
 
     envelope.noteOn();
@@ -125,7 +135,7 @@ void LulloVoice::updateResonator()
 {
     bandPass.setCoefficients (Biquad4::makeBandPass (resonatorSampleRate, resonatorFrequency, splat (resonatorQ)));
     combDelay = resonatorSampleRate / resonatorFrequency * 2.0f;
-    comb.setDelay (combDelay);
+    comb.setDelay (lane0 (combDelay));
 }
 
 void LulloVoice::stopNote (float, bool allowTailOff)
@@ -155,7 +165,8 @@ void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 {
     const auto* sound = getPlayingSound();
 
-    if (sound == nullptr)
+    // Before preparation there is no comb line to run: the voice is silent.
+    if (sound == nullptr || ! comb.hasBuffer())
         return;
 
     const auto& sourceBuffer = playingReverse ? sound->reversedData : sound->data;
@@ -254,8 +265,8 @@ void LulloVoice::resonateAndFilter (const float* dry, int count, float* left, fl
         const Float4 drySplat = splat (dry[k]);
 
         const Float4 resonated = resonator.processSample (drySplat);
-        const Float4 combbed = comb.readInterpolated();
-        comb.write (combbed * combFeedback + resonated);
+        const Float4 combbed = splat (comb.readInterpolated());
+        comb.write (lane0 (combbed * combFeedback + resonated));
         comb.advance();
 
         const Float4 mixed = combbed * combGain * resonatorMix + dryMix * drySplat;
@@ -274,6 +285,7 @@ void LulloVoice::resonateAndFilter (const float* dry, int count, float* left, fl
 void LulloVoice::prepare (double sampleRate)
 {
     resonatorSampleRate = splat ((float) sampleRate);
+    comb.setSize (combLengthFor (sampleRate));
     updateResonator();
 
     comb.clear();
@@ -282,6 +294,32 @@ void LulloVoice::prepare (double sampleRate)
     combFeedback = splat (0.6878f);
     combGain = splat (1.432f);
 
-    fadeIn.reserve ((int) (sampleRate + sampleRate));
-    fadeIn.setLength ((int) (sampleRate * (double) vibratoFadeSeconds));
+    // Every voice's fade-in is the same table: the first voice prepared at a
+    // new rate fills the synthesiser's, the others read it.
+    auto& sharedFade = owner->vibratoFade;
+    const int fadeLength = (int) (sampleRate * (double) vibratoFadeSeconds);
+
+    if (sharedFade.values == nullptr || sharedFade.length != fadeLength)
+    {
+        sharedFade.reserve ((int) (sampleRate + sampleRate));
+        sharedFade.setLength (fadeLength);
+    }
+
+    fadeIn.shareTableOf (sharedFade);
+}
+
+int LulloVoice::combLengthFor (double sampleRate) noexcept
+{
+    // A circular line of n frames reads the same values as a longer one as
+    // long as the delay's whole part is at least 1 and at most n - 1. The
+    // lowest note asks for the longest delay, the highest for the shortest;
+    // before any note the resonator sits at 100 Hz, between the two.
+    const float rate = (float) sampleRate;
+    const float longest = combDelayOf (rate, resonatorFrequencyOf (0));
+    const float shortest = combDelayOf (rate, resonatorFrequencyOf (127));
+
+    if (! (shortest >= 1.0f && longest < (float) (combFrames - 1)))
+        return combFrames;
+
+    return (int) longest + 1;
 }

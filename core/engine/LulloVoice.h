@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/kit/Biquad4.h"
-#include "core/kit/DelayLine4.h"
 #include "core/kit/FadeRamp.h"
 #include "core/kit/Float4.h"
+#include "core/kit/MonoDelayLine.h"
 #include "core/kit/NoteEnvelope.h"
 #include "core/kit/VibratoLfo.h"
 
@@ -17,8 +17,12 @@ class LulloSynth;
     Character setting mixes in, a low-pass and a mod-wheel vibrato that fades
     in over the first 1.3 seconds.
 
-    All four lanes of the filters and the comb carry the same signal; lane 0
-    is the voice's output. */
+    All four lanes of the filters carry the same signal; lane 0 is the
+    voice's output. The comb line, which would carry the same value in every
+    lane too, holds one float per frame, and only as many frames as the
+    longest delay any note can ask for at the prepared rate; the vibrato's
+    fade-in reads the synthesiser's one table. A voice renders nothing until
+    it has been prepared. */
 class LulloVoice : public juce::SynthesiserVoice
 {
 public:
@@ -35,8 +39,14 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
 
     /** Sets the resonator and the vibrato fade-in up for the processor's
-        rate, and clears the comb and the band-pass. */
+        rate, sizes and clears the comb and clears the band-pass. Allocates:
+        never on the audio thread. */
     void prepare (double sampleRate);
+
+    /** The comb line's length at a rate: enough frames for the longest delay
+        any MIDI note can ask for, so that every read returns what a line of
+        combFrames would, and never more than combFrames. */
+    static int combLengthFor (double sampleRate) noexcept;
 
     /** Recomputes the band-pass and the comb delay from resonatorFrequency
         and resonatorSampleRate. */
@@ -62,7 +72,7 @@ public:
     Float4 combGain = splat (0.5f);
     Float4 combDelay = zero();
     Biquad4 bandPass;
-    DelayLine4 comb;
+    MonoDelayLine comb;
     Float4 combFeedback = splat (0.76f);
 
     LulloSynth* owner = nullptr;
@@ -73,6 +83,8 @@ public:
     bool reversePlayback = false;
     bool playingReverse = false;
 
+    /** The longest comb line, for rates at which the notes' delays would
+        need more. */
     static constexpr int combFrames = 64000;
 
 private:

@@ -4,6 +4,7 @@
 #include "core/plugin/MidiMessageFifo.h"
 #include "core/plugin/ParameterTable.h"
 #include "core/assets/SettingsStore.h"
+#include "core/plugin/TineSounds.h"
 #include "core/kit/SmoothedValue4.h"
 #include "reverb/AlgorithmicReverb.h"
 
@@ -67,6 +68,8 @@ public:
         audio thread growing its working copy. */
     static constexpr int reservedMidiBytes = 65536;
 
+    /** The decoded samples, shared with every other instance in the process. */
+    std::shared_ptr<const TineSounds> tineSounds;
     LulloSynth synth;
     std::array<juce::dsp::Convolution, 2> rooms;
     int currentRoom = -1;
