@@ -236,3 +236,80 @@ TEST (LulloVoice, AReusedVoiceKeepsItsFilterAndCombStateUntilPrepared)
     reused.play (62, 1.0f, 1.0f);
     EXPECT_EQ (maxDifference (reused.render (3000), expected), 0.0);
 }
+
+TEST (LulloVoice, ACombLineSizedForTheRateReadsWhatTheLongestLineReads)
+{
+    // The line only holds the longest delay a MIDI note can ask for; the
+    // longest line of all must give the same output for the lowest and the
+    // highest notes, at the lowest rate and at a high one.
+    for (const double sampleRate : { 44100.0, 192000.0 })
+    {
+        EXPECT_LT (LulloVoice::combLengthFor (sampleRate), LulloVoice::combFrames) << sampleRate;
+
+        for (const int note : { 0, 31, 96, 127 })
+        {
+            EmbeddedTine sized, longest;
+
+            for (auto* tine : { &sized, &longest })
+            {
+                tine->synth.setCurrentPlaybackSampleRate (sampleRate);
+                tine->voice->prepare (sampleRate);
+            }
+
+            longest.voice->comb.setSize (LulloVoice::combFrames);
+            longest.voice->updateResonator();
+            ASSERT_EQ (longest.voice->comb.size, LulloVoice::combFrames);
+
+            // Antique mixes the comb in; two notes in turn, so the second
+            // reads what the first left in the line.
+            for (auto* tine : { &sized, &longest })
+                tine->play (note, 1.0f, 1.0f);
+
+            const auto first = sized.render (6000);
+            EXPECT_EQ (maxDifference (first, longest.render (6000)), 0.0) << sampleRate << " " << note;
+            EXPECT_GT (first.getMagnitude (0, 0, 6000), 0.0f);
+
+            for (auto* tine : { &sized, &longest })
+                tine->play (note == 0 ? 127 : 0, 1.0f, 1.0f);
+
+            EXPECT_EQ (maxDifference (sized.render (6000), longest.render (6000)), 0.0) << sampleRate << " " << note;
+        }
+    }
+
+    // Past the rates any host runs at, the line stops growing.
+    EXPECT_EQ (LulloVoice::combLengthFor (2.0e6), LulloVoice::combFrames);
+}
+
+TEST (LulloVoice, AVoiceRendersNothingBeforeItIsPrepared)
+{
+    LulloSynth synth;
+    int size = 0;
+    const char* bytes = BinaryData::getNamedResource (sampleMap[4].resourceName, size);
+    auto reader = readerFor (bytes, (size_t) size);
+    juce::BigInteger notes;
+    notes.setRange (0, 128, true);
+    synth.addSound (new LulloSound (*reader, notes, 74, 0.0, 1.0, 1.0));
+    auto* voice = new LulloVoice (synth);
+    synth.addVoice (voice);
+    synth.setCurrentPlaybackSampleRate (rate);
+    synth.noteOn (1, 74, 1.0f);
+
+    juce::AudioBuffer<float> output (2, 512);
+    output.clear();
+    voice->renderNextBlock (output, 0, 512);
+
+    EXPECT_FALSE (voice->comb.hasBuffer());
+    EXPECT_EQ (output.getMagnitude (0, 512), 0.0f);
+}
+
+TEST (LulloVoice, AllVoicesOfASynthesiserReadOneFadeTable)
+{
+    EmbeddedTine tine;
+    auto* second = new LulloVoice (tine.synth);
+    tine.synth.addVoice (second);
+    second->prepare (rate);
+
+    EXPECT_EQ (tine.voice->fadeIn.values, tine.synth.vibratoFade.values);
+    EXPECT_EQ (second->fadeIn.values, tine.synth.vibratoFade.values);
+    EXPECT_EQ (second->fadeIn.length, 57329);
+}
