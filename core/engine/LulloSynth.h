@@ -20,6 +20,12 @@ public:
         prepared at a new rate; read-only while the voices render. */
     FadeRamp vibratoFade;
 
+protected:
+    /** The voices in order, four sounding ones at a time as one filter
+        chain; the output is what rendering them one by one gives. */
+    void renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples) override;
+    using juce::Synthesiser::renderVoices;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LulloSynth)
 };

@@ -161,13 +161,13 @@ double LulloVoice::getPitchStep (double semitones, const LulloSound& sound) cons
     return semitonesToRatio (semitones) * pitchRatio * sound.sourceSampleRate / getSampleRate();
 }
 
-void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+bool LulloVoice::beginBlock (SampleReader& reader)
 {
     const auto* sound = getPlayingSound();
 
     // Before preparation there is no comb line to run: the voice is silent.
     if (sound == nullptr || ! comb.hasBuffer())
-        return;
+        return false;
 
     const auto& sourceBuffer = playingReverse ? sound->reversedData : sound->data;
     const int end = playingReverse ? sound->reversedLength : sound->length;
@@ -176,10 +176,9 @@ void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     if (sourceBuffer.getNumChannels() == 0 || playPosition > end)
     {
         stopNote (0.0f, false);
-        return;
+        return false;
     }
 
-    SampleReader reader;
     reader.source = sourceBuffer.getReadPointer (0);
     reader.end = end;
     reader.sound = sound;
@@ -191,10 +190,23 @@ void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     // Without the mod wheel the pitch offset is the detune alone, so the
     // step is the same on every sample.
     reader.steadyStep = getPitchStep ((double) playingDetune, *sound);
+    return true;
+}
+
+void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    SampleReader reader;
+
+    if (! beginBlock (reader))
+        return;
 
     float* left = output.getWritePointer (0, startSample);
     float* right = output.getNumChannels() > 1 ? output.getWritePointer (1, startSample) : nullptr;
+    renderAlone (reader, left, right, numSamples);
+}
 
+void LulloVoice::renderAlone (const SampleReader& reader, float* left, float* right, int numSamples)
+{
     // The sample is read and enveloped a chunk ahead of the filters: each
     // loop then keeps its own state in registers, and the filters' feedback
     // chains are not held up by the reading.
@@ -203,8 +215,8 @@ void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 
     for (int done = 0; done < numSamples && ! finished;)
     {
-        const int count = readDrySamples (reader, dry, juce::jmin (chunkLength, numSamples - done), finished);
-        resonateAndFilter (dry, count, left + done, right != nullptr ? right + done : nullptr);
+        const int count = readDrySamples (reader, dry, 1, juce::jmin (chunkLength, numSamples - done), finished);
+        resonateAndFilter (dry, 1, count, left + done, right != nullptr ? right + done : nullptr);
         done += count;
     }
 
@@ -212,7 +224,7 @@ void LulloVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         stopNote (0.0f, false);
 }
 
-int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int count, bool& finished)
+int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished)
 {
     for (int k = 0; k < count; ++k)
     {
@@ -220,7 +232,7 @@ int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int coun
         const float fraction = (float) (playPosition - index);
         const float sample = (1.0f - fraction) * reader.source[index] + fraction * reader.source[index + 1];
 
-        dry[k] = (envelope.getNextSample() * noteGain) * sample;
+        dry[k * stride] = (envelope.getNextSample() * noteGain) * sample;
 
         if (reader.depth == 0.0)
         {
@@ -250,9 +262,14 @@ int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int coun
     return count;
 }
 
-void LulloVoice::resonateAndFilter (const float* dry, int count, float* left, float* right)
+float LulloVoice::getResonatorMix() const noexcept
 {
-    const float resonatorMix = playingReverse ? 0.0f : playingAmount * 0.5f;
+    return playingReverse ? 0.0f : playingAmount * 0.5f;
+}
+
+void LulloVoice::resonateAndFilter (const float* dry, int stride, int count, float* left, float* right)
+{
+    const float resonatorMix = getResonatorMix();
     const Float4 dryMix = splat (1.0f - resonatorMix);
 
     // Local copies, so that the filters' state stays in registers instead of
@@ -262,7 +279,7 @@ void LulloVoice::resonateAndFilter (const float* dry, int count, float* left, fl
 
     for (int k = 0; k < count; ++k)
     {
-        const Float4 drySplat = splat (dry[k]);
+        const Float4 drySplat = splat (dry[k * stride]);
 
         const Float4 resonated = resonator.processSample (drySplat);
         const Float4 combbed = splat (comb.readInterpolated());
@@ -280,6 +297,314 @@ void LulloVoice::resonateAndFilter (const float* dry, int count, float* left, fl
 
     bandPass = resonator;
     lowPass = smoothing;
+}
+
+//==============================================================================
+/** Up to four voices as the four lanes of one resonator, comb and low-pass:
+    lane k is voice k, with that voice's own coefficients, filter state and
+    comb line. Every lane computes what the voice alone computes in its
+    (identical) lanes, and the lanes' outputs are added to the mix in voice
+    order, so the sum is the one the voices make one after another. */
+struct LulloVoice::Group
+{
+    static constexpr int maxVoices = 4;
+
+    Group (LulloVoice* const* groupVoices, int count) noexcept : numVoices (count)
+    {
+        alignas (16) float lanes[13][maxVoices] = {};
+
+        for (int l = 0; l < numVoices; ++l)
+        {
+            auto& v = *groupVoices[l];
+            voices[l] = &v;
+            const float share = v.getResonatorMix();
+
+            const float values[] = { lane0 (v.bandPass.b0), lane0 (v.bandPass.b1), lane0 (v.bandPass.b2),
+                                     lane0 (v.bandPass.a1), lane0 (v.bandPass.a2),
+                                     lane0 (v.lowPass.b0), lane0 (v.lowPass.b1), lane0 (v.lowPass.b2),
+                                     lane0 (v.lowPass.a1), lane0 (v.lowPass.a2),
+                                     lane0 (v.combFeedback), share, 1.0f - share };
+
+            for (int f = 0; f < 13; ++f)
+                lanes[f][l] = values[f];
+        }
+
+        const auto field = [&] (int f) { return Float4 (_mm_load_ps (lanes[f])); };
+        resonator.setCoefficients ({ field (0), field (1), field (2), field (3), field (4) });
+        smoothing.setCoefficients ({ field (5), field (6), field (7), field (8), field (9) });
+        feedback = field (10);
+        mix = field (11);
+        dryMix = field (12);
+
+        alignas (16) float gains[maxVoices] = {};
+        alignas (16) float state[6][maxVoices] = {};
+
+        for (int l = 0; l < numVoices; ++l)
+        {
+            auto& v = *voices[l];
+            gains[l] = lane0 (v.combGain);
+            state[0][l] = lane0 (v.bandPass.z1);
+            state[1][l] = lane0 (v.bandPass.z2);
+            state[2][l] = lane0 (v.lowPass.z1);
+            state[3][l] = lane0 (v.lowPass.z2);
+            state[4][l] = v.comb.previousRead;
+            state[5][l] = v.comb.fraction;
+
+            lines[l] = v.comb.buffer;
+            sizes[l] = v.comb.size;
+            readIndex[l] = v.comb.readIndex;
+            writeIndex[l] = v.comb.writeIndex;
+        }
+
+        // Lanes without a voice run on zeros into a line of their own.
+        for (int l = numVoices; l < maxVoices; ++l)
+        {
+            lines[l] = &spareFrame[l];
+            sizes[l] = 1;
+            readIndex[l] = 0;
+            writeIndex[l] = 0;
+        }
+
+        combGain = _mm_load_ps (gains);
+        resonator.z1 = _mm_load_ps (state[0]);
+        resonator.z2 = _mm_load_ps (state[1]);
+        smoothing.z1 = _mm_load_ps (state[2]);
+        smoothing.z2 = _mm_load_ps (state[3]);
+        previousRead = _mm_load_ps (state[4]);
+
+        // The fraction and its complement exactly as each line holds them.
+        alignas (16) float complement[maxVoices] = {};
+        for (int l = 0; l < numVoices; ++l)
+            complement[l] = voices[l]->comb.oneMinusFraction;
+
+        fraction = _mm_load_ps (state[5]);
+        oneMinusFraction = _mm_load_ps (complement);
+    }
+
+    /** Hands each voice its lane of the filter and comb state. */
+    void storeState() noexcept
+    {
+        alignas (16) float state[5][maxVoices];
+        _mm_store_ps (state[0], resonator.z1.v);
+        _mm_store_ps (state[1], resonator.z2.v);
+        _mm_store_ps (state[2], smoothing.z1.v);
+        _mm_store_ps (state[3], smoothing.z2.v);
+        _mm_store_ps (state[4], previousRead.v);
+
+        for (int l = 0; l < numVoices; ++l)
+        {
+            auto& v = *voices[l];
+            v.bandPass.z1 = splat (state[0][l]);
+            v.bandPass.z2 = splat (state[1][l]);
+            v.lowPass.z1 = splat (state[2][l]);
+            v.lowPass.z2 = splat (state[3][l]);
+            v.comb.previousRead = state[4][l];
+            v.comb.readIndex = readIndex[l];
+            v.comb.writeIndex = writeIndex[l];
+        }
+    }
+
+    /** count samples of the dry lanes (four floats per sample) through the
+        chain, adding lane 0, 1, ... to the output in turn. */
+    template <int lanesInUse>
+    void process (const float* dry, int count, float* left, float* right) noexcept
+    {
+        // Local copies: the output and comb writes could otherwise alias the
+        // members, which would then be stored and reloaded on every sample.
+        Biquad4 band = resonator, low = smoothing;
+        const Float4 loopGain = feedback, outGain = combGain, wetShare = mix, dryShare = dryMix;
+        const Float4 newer = oneMinusFraction, older = fraction;
+        Float4 previous = previousRead;
+        float* line[maxVoices];
+        int size[maxVoices], reading[maxVoices], writing[maxVoices];
+
+        for (int l = 0; l < maxVoices; ++l)
+        {
+            line[l] = lines[l];
+            size[l] = sizes[l];
+            reading[l] = readIndex[l];
+            writing[l] = writeIndex[l];
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            const Float4 x = _mm_load_ps (dry + 4 * k);
+            const Float4 resonated = band.processSample (x);
+
+            const Float4 current = make (line[0][reading[0]], line[1][reading[1]],
+                                         line[2][reading[2]], line[3][reading[3]]);
+            const Float4 combbed = newer * current + older * previous;
+            previous = current;
+
+            alignas (16) float written[maxVoices];
+            _mm_store_ps (written, (combbed * loopGain + resonated).v);
+
+            for (int l = 0; l < maxVoices; ++l)
+            {
+                line[l][writing[l]] = written[l];
+                reading[l] = reading[l] + 1 < size[l] ? reading[l] + 1 : 0;
+                writing[l] = writing[l] + 1 < size[l] ? writing[l] + 1 : 0;
+            }
+
+            const Float4 mixed = combbed * outGain * wetShare + dryShare * x;
+
+            alignas (16) float out[maxVoices];
+            _mm_store_ps (out, low.processSample (mixed).v);
+
+            float sum = left[k];
+            for (int l = 0; l < lanesInUse; ++l)
+                sum += out[l];
+            left[k] = sum;
+
+            if (right != nullptr)
+            {
+                sum = right[k];
+                for (int l = 0; l < lanesInUse; ++l)
+                    sum += out[l];
+                right[k] = sum;
+            }
+        }
+
+        resonator = band;
+        smoothing = low;
+        previousRead = previous;
+
+        for (int l = 0; l < maxVoices; ++l)
+        {
+            readIndex[l] = reading[l];
+            writeIndex[l] = writing[l];
+        }
+    }
+
+    void process (const float* dry, int count, float* left, float* right) noexcept
+    {
+        switch (numVoices)
+        {
+            case 1: process<1> (dry, count, left, right); break;
+            case 2: process<2> (dry, count, left, right); break;
+            case 3: process<3> (dry, count, left, right); break;
+            default: process<4> (dry, count, left, right); break;
+        }
+    }
+
+    LulloVoice* voices[maxVoices] = {};
+    int numVoices = 0;
+
+    Biquad4 resonator, smoothing;
+    Float4 feedback, combGain, mix, dryMix;
+    Float4 previousRead, fraction, oneMinusFraction;
+
+    float* lines[maxVoices] = {};
+    int sizes[maxVoices] = {};
+    int readIndex[maxVoices] = {};
+    int writeIndex[maxVoices] = {};
+    float spareFrame[maxVoices] = {};
+};
+
+void LulloVoice::renderGroup (LulloVoice* const* voices, const SampleReader* readers, int numVoices,
+                              float* left, float* right, int numSamples)
+{
+    Group group (voices, numVoices);
+
+    // The dry samples of all lanes, interleaved: one Float4 per sample.
+    alignas (16) float dry[chunkLength * Group::maxVoices] = {};
+    int counts[Group::maxVoices] = {};
+    bool finished[Group::maxVoices] = {};
+
+    for (int done = 0; done < numSamples;)
+    {
+        const int count = juce::jmin (chunkLength, numSamples - done);
+        int shortest = count;
+        bool anyFinished = false;
+
+        for (int l = 0; l < numVoices; ++l)
+        {
+            counts[l] = voices[l]->readDrySamples (readers[l], dry + l, Group::maxVoices, count, finished[l]);
+            shortest = juce::jmin (shortest, counts[l]);
+            anyFinished = anyFinished || finished[l];
+        }
+
+        group.process (dry, shortest, left + done, right != nullptr ? right + done : nullptr);
+
+        if (anyFinished)
+        {
+            // A voice has reached the end of its sample: the others go on one
+            // at a time, each in voice order, which adds to the mix exactly as
+            // the group would have.
+            group.storeState();
+
+            for (int l = 0; l < numVoices; ++l)
+            {
+                auto& voice = *voices[l];
+                float* voiceLeft = left + done + shortest;
+                float* voiceRight = right != nullptr ? right + done + shortest : nullptr;
+                voice.resonateAndFilter (dry + shortest * Group::maxVoices + l, Group::maxVoices,
+                                         counts[l] - shortest, voiceLeft, voiceRight);
+
+                if (finished[l])
+                {
+                    voice.stopNote (0.0f, false);
+                }
+                else
+                {
+                    const int rest = done + count;
+                    voice.renderAlone (readers[l], left + rest, right != nullptr ? right + rest : nullptr, numSamples - rest);
+                }
+            }
+
+            return;
+        }
+
+        done += count;
+    }
+
+    group.storeState();
+}
+
+void LulloVoice::renderInGroups (juce::SynthesiserVoice* const* voices, int numVoices,
+                                 juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    LulloVoice* group[Group::maxVoices];
+    SampleReader readers[Group::maxVoices];
+    int inGroup = 0;
+    float* left = nullptr;
+    float* right = nullptr;
+
+    const auto flush = [&]
+    {
+        if (inGroup > 0)
+            renderGroup (group, readers, inGroup, left, right, numSamples);
+
+        inGroup = 0;
+    };
+
+    for (int i = 0; i < numVoices; ++i)
+    {
+        auto* voice = dynamic_cast<LulloVoice*> (voices[i]);
+
+        if (voice == nullptr)
+        {
+            flush();
+            voices[i]->renderNextBlock (output, startSample, numSamples);
+            continue;
+        }
+
+        if (! voice->beginBlock (readers[inGroup]))
+            continue;
+
+        if (left == nullptr)
+        {
+            left = output.getWritePointer (0, startSample);
+            right = output.getNumChannels() > 1 ? output.getWritePointer (1, startSample) : nullptr;
+        }
+
+        group[inGroup++] = voice;
+
+        if (inGroup == Group::maxVoices)
+            flush();
+    }
+
+    flush();
 }
 
 void LulloVoice::prepare (double sampleRate)

@@ -52,6 +52,13 @@ public:
         and resonatorSampleRate. */
     void updateResonator();
 
+    /** Renders the voices in order, as each one's renderNextBlock would, with
+        the output bit for bit the same: the sounding voices run four at a
+        time as the lanes of one filter chain. Other kinds of voice render on
+        their own, in their place in the order. */
+    static void renderInGroups (juce::SynthesiserVoice* const* voices, int numVoices,
+                                juce::AudioBuffer<float>& output, int startSample, int numSamples);
+
     double pitchRatio = 0.0;
     double playPosition = 0.0;
     float noteGain = 0.0f;
@@ -98,16 +105,35 @@ private:
         double steadyStep = 0.0;
     };
 
+    struct Group;
+
     static constexpr int chunkLength = 128;
 
-    /** Reads, interpolates and envelopes up to count samples into dry and
-        moves the play position on; stops after the sample that passes the
-        end, and sets finished then. Returns the samples read. */
-    int readDrySamples (const SampleReader& reader, float* dry, int count, bool& finished);
+    /** Checks that the voice has something to play (stopping a note that
+        cannot play) and sets the block's reading up; false when it renders
+        nothing. */
+    bool beginBlock (SampleReader& reader);
 
-    /** Runs dry through the resonator, comb and low-pass, adding the result
-        to the output channels. */
-    void resonateAndFilter (const float* dry, int count, float* left, float* right);
+    /** The voice's block from beginBlock on, alone; frees the voice when its
+        sample ends. */
+    void renderAlone (const SampleReader& reader, float* left, float* right, int numSamples);
+
+    /** Up to four voices that have begun their blocks, as one group. */
+    static void renderGroup (LulloVoice* const* voices, const SampleReader* readers, int numVoices,
+                             float* left, float* right, int numSamples);
+
+    /** Reads, interpolates and envelopes up to count samples into
+        dry[0], dry[stride], ... and moves the play position on; stops after
+        the sample that passes the end, and sets finished then. Returns the
+        samples read. */
+    int readDrySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished);
+
+    /** Runs dry (every stride-th float) through the resonator, comb and
+        low-pass, adding the result to the output channels. */
+    void resonateAndFilter (const float* dry, int stride, int count, float* left, float* right);
+
+    /** The comb's share of the mix: none for a reversed note. */
+    float getResonatorMix() const noexcept;
 
     const LulloSound* getPlayingSound() const;
     void startReverseNote (const LulloSound& sound, float velocity, float noteSpan, double step);
