@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <memory>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -312,4 +314,89 @@ TEST (LulloVoice, AllVoicesOfASynthesiserReadOneFadeTable)
     EXPECT_EQ (tine.voice->fadeIn.values, tine.synth.vibratoFade.values);
     EXPECT_EQ (second->fadeIn.values, tine.synth.vibratoFade.values);
     EXPECT_EQ (second->fadeIn.length, 57329);
+}
+
+namespace
+{
+/** The synthesiser as it was before voices rendered in groups: every voice
+    on its own, in order. */
+struct OneVoiceAtATime : LulloSynth
+{
+    using juce::Synthesiser::renderVoices;
+
+    void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override
+    {
+        for (auto* voice : voices)
+            voice->renderNextBlock (output, startSample, numSamples);
+    }
+};
+} // namespace
+
+TEST (LulloVoice, VoicesRenderedInGroupsAddUpToTheVoicesRenderedOneByOne)
+{
+    // Short tines of different lengths, so that voices end at different
+    // points of a block, several in one chunk, and groups lose lanes; two
+    // rounds of notes, so that voices are reused with the state they kept.
+    std::vector<juce::MemoryBlock> wavs;
+    for (const int frames : { 300, 301, 700, 1000, 1333, 2500, 4000 })
+        wavs.push_back (shortWav (frames));
+
+    const auto build = [&] (LulloSynth& synth)
+    {
+        for (size_t i = 0; i < wavs.size(); ++i)
+        {
+            auto reader = readerFor (wavs[i].getData(), wavs[i].getSize());
+            juce::BigInteger notes;
+            notes.setRange (40 + 6 * (int) i, 6, true);
+            const double seconds = (double) reader->lengthInSamples / reader->sampleRate;
+            synth.addSound (new LulloSound (*reader, notes, 43 + 6 * (int) i, 0.0, seconds, seconds));
+        }
+
+        for (int v = 0; v < 11; ++v)
+            synth.addVoice (new LulloVoice (synth));
+
+        synth.setCurrentPlaybackSampleRate (rate);
+
+        for (int v = 0; v < synth.getNumVoices(); ++v)
+        {
+            auto* voice = static_cast<LulloVoice*> (synth.getVoice (v));
+            voice->prepare (rate);
+            voice->characterAmount = v % 3 == 0 ? 0.0f : 1.0f;
+            voice->characterDetune = 0.05f * (float) (v - 5);
+            voice->reversePlayback = v % 4 == 1;
+        }
+    };
+
+    LulloSynth grouped;
+    OneVoiceAtATime alone;
+    build (grouped);
+    build (alone);
+
+    for (const int channels : { 2, 1 })
+    {
+        for (int round = 0; round < 2; ++round)
+        {
+            juce::MidiBuffer midi;
+            for (int n = 0; n < 11; ++n)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 40 + n * 4 + round, 0.4f + 0.05f * (float) n), n * 37);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 0);
+
+            for (auto* synth : { static_cast<LulloSynth*> (&grouped), static_cast<LulloSynth*> (&alone) })
+                synth->modWheel = round == 0 ? 0.0 : 0.7;
+
+            for (int block = 0; block < 12; ++block)
+            {
+                juce::AudioBuffer<float> a (channels, 450), b (channels, 450);
+                a.clear();
+                b.clear();
+                grouped.renderNextBlock (a, midi, 0, 450);
+                alone.renderNextBlock (b, midi, 0, 450);
+                midi.clear();
+
+                for (int c = 0; c < channels; ++c)
+                    ASSERT_EQ (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), 450 * sizeof (float)), 0)
+                        << channels << " channels, round " << round << ", block " << block;
+            }
+        }
+    }
 }
