@@ -147,6 +147,28 @@ private:
 
     /** The stereo chain for one input pair; returns the wet pair (Lw, Lw, Rw, Rw). */
     Float4 processStereoSample (const Float4& left, const Float4& right, const SharedRamps& ramps) noexcept;
+
+    /** The chain's start, up to the early reflections' input: the pre-delay
+        and the pre-equaliser, whose output's sides it returns. */
+    void processStereoFront (const Float4& left, const Float4& right, float& frontLeft, float& frontRight) noexcept;
+
+    /** The chain from the early reflections' outputs on. */
+    Float4 processStereoLate (const Float4& inputLeft, const Float4& inputRight, const Float4& earlyL,
+                              const Float4& earlyR, const SharedRamps& ramps) noexcept;
+
+    /** A piece's samples from start on, with the early reflections read a
+        block of samples at a time; needs gains that stay put. */
+    void processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept;
+
+    /** One output sample of a stereo piece from the wet pair. */
+    void writeStereoOutput (float* const* channels, int i, int numChannels, const Float4& wet, const Float4& width) noexcept;
+
+    /** The stereo pair of frame i of the work buffer. */
+    void readInputPair (int i, int numChannels, Float4* pair) const noexcept;
+
+    /** True when no equaliser request would stay pending once applied (a NaN
+        request is taken again on every sample). */
+    bool equaliserRequestsSettle() const noexcept;
     Float4 processMonoSample (const Float4& input, const SharedRamps& ramps) noexcept;
 
     template <typename CombLine>
