@@ -226,6 +226,10 @@ void LulloVoice::renderAlone (const SampleReader& reader, float* left, float* ri
 
 int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished)
 {
+    if (reader.depth == 0.0
+        && (envelope.state == NoteEnvelope::sustain || envelope.state == NoteEnvelope::release))
+        return readSteadySamples (reader, dry, stride, count, finished);
+
     for (int k = 0; k < count; ++k)
     {
         const int index = (int) playPosition;
@@ -260,6 +264,42 @@ int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stri
     }
 
     return count;
+}
+
+int LulloVoice::readSteadySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished)
+{
+    // The envelope holds one level in these stages and the pitch does not
+    // move: the loop keeps its position in a register, and the vibrato and
+    // the fade-in, which are not heard, are stepped on afterwards by as many
+    // samples.
+    const float level = envelope.state == NoteEnvelope::sustain ? envelope.parameters.sustain : 1.0f;
+    const float gain = level * noteGain;
+    const float* const source = reader.source;
+    const double step = reader.steadyStep;
+    const double end = (double) reader.end;
+    double position = playPosition;
+    int done = count;
+
+    for (int k = 0; k < count; ++k)
+    {
+        const int index = (int) position;
+        const float fraction = (float) (position - index);
+        dry[k * stride] = gain * ((1.0f - fraction) * source[index] + fraction * source[index + 1]);
+        position += step;
+
+        if (position > end)
+        {
+            finished = true;
+            done = k + 1;
+            break;
+        }
+    }
+
+    playPosition = position;
+    envelope.value = level;
+    vibrato.advance (done);
+    fadeIn.skip (done);
+    return done;
 }
 
 float LulloVoice::getResonatorMix() const noexcept

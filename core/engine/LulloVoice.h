@@ -128,6 +128,10 @@ private:
         samples read. */
     int readDrySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished);
 
+    /** readDrySamples for a block without vibrato while the envelope holds
+        its level. */
+    int readSteadySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished);
+
     /** Runs dry (every stride-th float) through the resonator, comb and
         low-pass, adding the result to the output channels. */
     void resonateAndFilter (const float* dry, int stride, int count, float* left, float* right);

@@ -44,6 +44,15 @@ struct FadeRamp
         return value;
     }
 
+    /** next(), steps times, for a ramp whose values are not needed. */
+    void skip (int steps) noexcept
+    {
+        if (values == nullptr || length <= 0 || position >= length - 1)
+            return;
+
+        position = steps < length - 1 - position ? position + steps : length - 1;
+    }
+
     float power = 2.0f;
     int length = 10;
     int capacity = 10;

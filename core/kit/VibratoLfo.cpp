@@ -52,3 +52,9 @@ void VibratoLfo::advance() noexcept
             phase = std::fmod (phase, twoPi);
     }
 }
+
+void VibratoLfo::advance (int steps) noexcept
+{
+    for (int i = 0; i < steps; ++i)
+        advance();
+}
