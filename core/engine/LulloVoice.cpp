@@ -3,6 +3,7 @@
 #include "core/engine/LulloSound.h"
 #include "core/engine/LulloSynth.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -396,11 +397,12 @@ struct LulloVoice::Group
             writeIndex[l] = v.comb.writeIndex;
         }
 
-        // Lanes without a voice run on zeros into a line of their own.
+        // Lanes without a voice run on zeros through a line of their own,
+        // long enough for a chunk, so that it never wraps inside one.
         for (int l = numVoices; l < maxVoices; ++l)
         {
-            lines[l] = &spareFrame[l];
-            sizes[l] = 1;
+            lines[l] = spareLines[l];
+            sizes[l] = chunkLength;
             readIndex[l] = 0;
             writeIndex[l] = 0;
         }
@@ -466,42 +468,62 @@ struct LulloVoice::Group
             writing[l] = writeIndex[l];
         }
 
-        for (int k = 0; k < count; ++k)
+        for (int k = 0; k < count;)
         {
-            const Float4 x = _mm_load_ps (dry + 4 * k);
-            const Float4 resonated = band.processSample (x);
+            // A run of samples in which no lane's read or write wraps, so
+            // the loop below needs no index arithmetic of its own.
+            int run = count - k;
 
-            const Float4 current = make (line[0][reading[0]], line[1][reading[1]],
-                                         line[2][reading[2]], line[3][reading[3]]);
-            const Float4 combbed = newer * current + older * previous;
-            previous = current;
+            for (int l = 0; l < maxVoices; ++l)
+                run = std::min ({ run, size[l] - reading[l], size[l] - writing[l] });
 
-            alignas (16) float written[maxVoices];
-            _mm_store_ps (written, (combbed * loopGain + resonated).v);
+            const float* read[maxVoices];
+            float* write[maxVoices];
 
             for (int l = 0; l < maxVoices; ++l)
             {
-                line[l][writing[l]] = written[l];
-                reading[l] = reading[l] + 1 < size[l] ? reading[l] + 1 : 0;
-                writing[l] = writing[l] + 1 < size[l] ? writing[l] + 1 : 0;
+                read[l] = line[l] + reading[l];
+                write[l] = line[l] + writing[l];
             }
 
-            const Float4 mixed = combbed * outGain * wetShare + dryShare * x;
-
-            alignas (16) float out[maxVoices];
-            _mm_store_ps (out, low.processSample (mixed).v);
-
-            float sum = left[k];
-            for (int l = 0; l < lanesInUse; ++l)
-                sum += out[l];
-            left[k] = sum;
-
-            if (right != nullptr)
+            for (int j = 0; j < run; ++j, ++k)
             {
-                sum = right[k];
+                const Float4 x = _mm_load_ps (dry + 4 * k);
+                const Float4 resonated = band.processSample (x);
+
+                const Float4 current = make (read[0][j], read[1][j], read[2][j], read[3][j]);
+                const Float4 combbed = newer * current + older * previous;
+                previous = current;
+
+                alignas (16) float written[maxVoices];
+                _mm_store_ps (written, (combbed * loopGain + resonated).v);
+
+                for (int l = 0; l < maxVoices; ++l)
+                    write[l][j] = written[l];
+
+                const Float4 mixed = combbed * outGain * wetShare + dryShare * x;
+
+                alignas (16) float out[maxVoices];
+                _mm_store_ps (out, low.processSample (mixed).v);
+
+                float sum = left[k];
                 for (int l = 0; l < lanesInUse; ++l)
                     sum += out[l];
-                right[k] = sum;
+                left[k] = sum;
+
+                if (right != nullptr)
+                {
+                    sum = right[k];
+                    for (int l = 0; l < lanesInUse; ++l)
+                        sum += out[l];
+                    right[k] = sum;
+                }
+            }
+
+            for (int l = 0; l < maxVoices; ++l)
+            {
+                reading[l] = reading[l] + run < size[l] ? reading[l] + run : 0;
+                writing[l] = writing[l] + run < size[l] ? writing[l] + run : 0;
             }
         }
 
@@ -538,7 +560,7 @@ struct LulloVoice::Group
     int sizes[maxVoices] = {};
     int readIndex[maxVoices] = {};
     int writeIndex[maxVoices] = {};
-    float spareFrame[maxVoices] = {};
+    float spareLines[maxVoices][chunkLength] = {};
 };
 
 void LulloVoice::renderGroup (LulloVoice* const* voices, const SampleReader* readers, int numVoices,
