@@ -408,14 +408,15 @@ void AlgorithmicReverb::processStereoPiece (float* const* channels, int numSampl
     // caller's buffers can be processed in place.
     interleaveChannels (channels, workBuffer, numChannels, numSamples);
 
-    // While the spread ramps, the early taps' gains move on every sample; a
-    // NaN equaliser request restarts a glide on every sample. Both need the
-    // chain one sample at a time. Otherwise the early reflections, which
-    // only feed forward, are read a run of samples at a time.
-    if (! spread.isSmoothing() && equaliserRequestsSettle())
+    // While the spread ramps, the early taps' gains move on every sample;
+    // while the decay, damping or modulation ramp, the combs' coefficients
+    // do; a NaN equaliser request restarts a glide on every sample. These
+    // need the chain one sample at a time. Otherwise the early reflections
+    // and each comb line run through a run of samples on their own.
+    if (settingsHoldStill())
     {
-        for (int start = 0; start < numSamples; start += MultiTapDelay::maxBlock)
-            processStereoRun (channels, start, std::min (MultiTapDelay::maxBlock, numSamples - start), numChannels);
+        for (int start = 0; start < numSamples; start += runLength)
+            processStereoRun (channels, start, std::min (runLength, numSamples - start), numChannels);
 
         return;
     }
@@ -434,6 +435,12 @@ void AlgorithmicReverb::processStereoPiece (float* const* channels, int numSampl
         readInputPair (i, numChannels, pair);
         writeStereoOutput (channels, i, numChannels, processStereoSample (pair[0], pair[1], ramps), width);
     }
+}
+
+bool AlgorithmicReverb::settingsHoldStill() const noexcept
+{
+    return ! spread.isSmoothing() && ! decayTime.isSmoothing() && ! damping.isSmoothing()
+        && ! modulationRate.isSmoothing() && ! modulationDepth.isSmoothing() && equaliserRequestsSettle();
 }
 
 bool AlgorithmicReverb::equaliserRequestsSettle() const noexcept
@@ -462,8 +469,11 @@ void AlgorithmicReverb::readInputPair (int i, int numChannels, Float4* pair) con
 
 void AlgorithmicReverb::processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept
 {
-    float frontLeft[MultiTapDelay::maxBlock], frontRight[MultiTapDelay::maxBlock];
-    float earlyLeftOut[MultiTapDelay::maxBlock], earlyRightOut[MultiTapDelay::maxBlock];
+    float frontLeft[runLength], frontRight[runLength];
+    float earlyLeftOut[runLength], earlyRightOut[runLength];
+    float combInLeft[runLength], combInRight[runLength];
+    float mix[runLength];
+    Float4 sumLeft[runLength], sumRight[runLength];
 
     // Requests wait only at a block start; taken here they reach the
     // pre-equaliser before its first sample, as they would one sample at a
@@ -480,14 +490,53 @@ void AlgorithmicReverb::processStereoRun (float* const* channels, int start, int
     earlyLeft.processBlock (frontLeft, earlyLeftOut, numSamples);
     earlyRight.processBlock (frontRight, earlyRightOut, numSamples);
 
+    // The ramps, in their order per sample, and the diffuser, which feeds
+    // the combs.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const SharedRamps ramps = advanceSharedRamps();
+        mix[i] = lane0 (ramps.mix);
+
+        const Float4 early = joinStereo (splat (earlyLeftOut[i]), splat (earlyRightOut[i]));
+        Float4 diffusedLeft, diffusedRight;
+        splitStereo (diffuser.process (cascadeStereo (early, diffuser.lastOutput)), diffusedLeft, diffusedRight);
+
+        const Float4 undiffused = one() - ramps.diffusion;
+        combInLeft[i] = lane0 (undiffused * splat (frontLeft[i]) + ramps.diffusion * diffusedLeft);
+        combInRight[i] = lane0 (undiffused * splat (frontRight[i]) + ramps.diffusion * diffusedRight);
+        sumLeft[i] = zero();
+        sumRight[i] = zero();
+    }
+
+    // Each comb line on its own through the run: a comb depends only on its
+    // input, and every sample's sums take the combs in the usual order.
+    for (unsigned int j = 0; j < combPairCount; ++j)
+    {
+        combsLeft[j].processBlock (combInLeft, sumLeft, combOutputGain, combSigns, numSamples);
+        combsRight[j].processBlock (combInRight, sumRight, combOutputGain, combSigns, numSamples);
+    }
+
+    modulatedLeft.processBlock (combInLeft, sumLeft, combOutputGain, combSigns, numSamples);
+    modulatedRight.processBlock (combInRight, sumRight, combOutputGain, combSigns, numSamples);
+
     for (int i = 0; i < numSamples; ++i)
     {
         const Float4 width = spread.getNextValue4();
-        const SharedRamps ramps = advanceSharedRamps();
-        const Float4 wet = processStereoLate (splat (frontLeft[i]), splat (frontRight[i]),
-                                              splat (earlyLeftOut[i]), splat (earlyRightOut[i]), ramps);
+        const Float4 early = joinStereo (splat (earlyLeftOut[i]), splat (earlyRightOut[i]));
+        const Float4 wet = processStereoTail (sumLeft[i], sumRight[i], early, splat (mix[i]));
         writeStereoOutput (channels, start + i, numChannels, wet, width);
     }
+}
+
+Float4 AlgorithmicReverb::processStereoTail (const Float4& sumLeft, const Float4& sumRight, const Float4& early,
+                                             const Float4& mix) noexcept
+{
+    const Float4 late = joinStereo (hsum4 (sumLeft), hsum4 (sumRight));
+    Float4 allpassLeft, allpassRight;
+    splitStereo (outputAllpass.process (cascadeStereo (late, outputAllpass.lastOutput)), allpassLeft, allpassRight);
+
+    const Float4 equalisedLate = postEq.process (joinStereo (allpassLeft, allpassRight));
+    return splat (1.1f) * (equalisedLate * mix + early * point707x4() * (one() - mix));
 }
 
 void AlgorithmicReverb::writeStereoOutput (float* const* channels, int i, int numChannels,
@@ -555,12 +604,7 @@ Float4 AlgorithmicReverb::processStereoLate (const Float4& inputLeft, const Floa
     sumLeft += modulatedLeft.process (combInLeft) * combOutputGain * combSigns;
     sumRight += modulatedRight.process (combInRight) * combOutputGain * combSigns;
 
-    const Float4 late = joinStereo (hsum4 (sumLeft), hsum4 (sumRight));
-    Float4 allpassLeft, allpassRight;
-    splitStereo (outputAllpass.process (cascadeStereo (late, outputAllpass.lastOutput)), allpassLeft, allpassRight);
-
-    const Float4 equalisedLate = postEq.process (joinStereo (allpassLeft, allpassRight));
-    return splat (1.1f) * (equalisedLate * ramps.mix + early * point707x4() * (one() - ramps.mix));
+    return processStereoTail (sumLeft, sumRight, early, ramps.mix);
 }
 
 //==============================================================================

@@ -156,9 +156,20 @@ private:
     Float4 processStereoLate (const Float4& inputLeft, const Float4& inputRight, const Float4& earlyL,
                               const Float4& earlyR, const SharedRamps& ramps) noexcept;
 
-    /** A piece's samples from start on, with the early reflections read a
-        block of samples at a time; needs gains that stay put. */
+    /** Up to runLength of a piece's samples from start on, stage by stage:
+        the early reflections and each comb line through the whole run in
+        turn; needs settingsHoldStill. */
     void processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept;
+
+    /** The chain after the comb bank: the late pair through the output
+        allpass and the post-equaliser, mixed with the early pair. */
+    Float4 processStereoTail (const Float4& sumLeft, const Float4& sumRight, const Float4& early, const Float4& mix) noexcept;
+
+    /** True while no setting ramps whose steps change the lines' coefficients
+        or the early gains during a block. */
+    bool settingsHoldStill() const noexcept;
+
+    static constexpr int runLength = 256;
 
     /** One output sample of a stereo piece from the wet pair. */
     void writeStereoOutput (float* const* channels, int i, int numChannels, const Float4& wet, const Float4& width) noexcept;

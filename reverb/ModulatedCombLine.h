@@ -17,6 +17,13 @@ struct ModulatedCombLine : DampedCombLine
         return output;
     }
 
+    /** count samples of process: sums[t] += process (splat (input[t])) * gain * signs. */
+    void processBlock (const float* input, Float4* sums, const Float4& gain, const Float4& signs, int count) noexcept
+    {
+        for (int t = 0; t < count; ++t)
+            sums[t] += process (splat (input[t])) * gain * signs;
+    }
+
     SineTableLfo lfo;
     Float4 depth;
 

@@ -208,6 +208,46 @@ TEST (DampedCombLine, FeedbackLosesSixtyDecibelsInTheDecayTime)
     }
 }
 
+TEST (DampedCombLine, ABlockAtATimeSumsWhatOneSampleAtATimeGives)
+{
+    // Four different delays, one of them the longest the line holds, so the
+    // lanes wrap at different samples, inside and across blocks.
+    DampedCombLine blocks, single;
+
+    for (auto* comb : { &blocks, &single })
+    {
+        comb->setSize (300);
+        comb->sampleRate = splat (44100.0f);
+        comb->setDelay (make (37.5f, 299.0f, 120.25f, 1.0f));
+        comb->setDecayTime (splat (0.5f));
+        comb->setDampingFrequency (splat (6000.0f));
+    }
+
+    const Float4 gain = splat (0.1f), signs = make (1.0f, -1.0f, 1.0f, -1.0f);
+    int n = 0;
+
+    for (const int length : { 1, 256, 17, 300, 299, 1000, 3 })
+    {
+        std::vector<float> input ((size_t) length);
+        std::vector<Float4> sums ((size_t) length, splat (0.5f)), expected ((size_t) length, splat (0.5f));
+
+        for (int i = 0; i < length; ++i)
+            input[(size_t) i] = std::sin (0.11f * (float) (n + i)) * (i % 7 == 0 ? 1.0f : 0.25f);
+
+        blocks.processBlock (input.data(), sums.data(), gain, signs, length);
+
+        for (int i = 0; i < length; ++i, ++n)
+        {
+            expected[(size_t) i] += single.process (splat (input[(size_t) i])) * gain * signs;
+
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ (bits (lane (sums[(size_t) i], k)), bits (lane (expected[(size_t) i], k))) << "sample " << n << " lane " << k;
+        }
+    }
+
+    EXPECT_EQ (blocks.writeIndex, single.writeIndex);
+}
+
 TEST (DampedCombLine, DecayTooShortForTheExponentGivesNoFeedback)
 {
     DampedCombLine comb;
