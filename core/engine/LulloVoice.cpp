@@ -225,11 +225,22 @@ void LulloVoice::renderAlone (const SampleReader& reader, float* left, float* ri
         stopNote (0.0f, false);
 }
 
-int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished)
+bool LulloVoice::isSteady (const SampleReader& reader) const noexcept
 {
-    if (reader.depth == 0.0
-        && (envelope.state == NoteEnvelope::sustain || envelope.state == NoteEnvelope::release))
-        return readSteadySamples (reader, dry, stride, count, finished);
+    return reader.depth == 0.0 && (envelope.state == NoteEnvelope::sustain || envelope.state == NoteEnvelope::release);
+}
+
+float LulloVoice::getSteadyLevel() const noexcept
+{
+    // What getNextSample returns, and leaves in value, in these stages.
+    return envelope.state == NoteEnvelope::sustain ? envelope.parameters.sustain : 1.0f;
+}
+
+int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished,
+                                int* vibratoStepsOwed)
+{
+    if (isSteady (reader))
+        return readSteadySamples (reader, dry, stride, count, finished, vibratoStepsOwed);
 
     for (int k = 0; k < count; ++k)
     {
@@ -267,13 +278,14 @@ int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stri
     return count;
 }
 
-int LulloVoice::readSteadySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished)
+int LulloVoice::readSteadySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished,
+                                   int* vibratoStepsOwed)
 {
     // The envelope holds one level in these stages and the pitch does not
     // move: the loop keeps its position in a register, and the vibrato and
     // the fade-in, which are not heard, are stepped on afterwards by as many
     // samples.
-    const float level = envelope.state == NoteEnvelope::sustain ? envelope.parameters.sustain : 1.0f;
+    const float level = getSteadyLevel();
     const float gain = level * noteGain;
     const float* const source = reader.source;
     const double step = reader.steadyStep;
@@ -298,8 +310,13 @@ int LulloVoice::readSteadySamples (const SampleReader& reader, float* dry, int s
 
     playPosition = position;
     envelope.value = level;
-    vibrato.advance (done);
     fadeIn.skip (done);
+
+    if (vibratoStepsOwed != nullptr)
+        *vibratoStepsOwed += done;
+    else
+        vibrato.advance (done);
+
     return done;
 }
 
@@ -549,6 +566,163 @@ struct LulloVoice::Group
         }
     }
 
+    /** Every lane's dry samples for a chunk, interleaved. While all voices
+        hold their level without vibrato, the lanes read together, each
+        with exactly its own arithmetic; a lane that ends, or any other
+        case, goes on with the voice's own reading. The vibrato steps that
+        the lanes leave to advanceVibratos are added to vibratoSteps. */
+    void readDry (const SampleReader* readers, float* dry, int count, int* counts, bool* finished, int* vibratoSteps) noexcept
+    {
+        int start = 0;
+
+        if (allSteady (readers))
+            start = readSteadyLanes (readers, dry, count, vibratoSteps);
+
+        for (int l = 0; l < numVoices; ++l)
+        {
+            // A lane that read its last sample together with the others.
+            finished[l] = start > 0 && voices[l]->playPosition > readers[l].end;
+            counts[l] = start;
+
+            if (start < count && ! finished[l])
+                counts[l] += voices[l]->readDrySamples (readers[l], dry + 4 * start + l, maxVoices, count - start,
+                                                        finished[l], &vibratoSteps[l]);
+        }
+    }
+
+    bool allSteady (const SampleReader* readers) const noexcept
+    {
+        for (int l = 0; l < numVoices; ++l)
+            if (! voices[l]->isSteady (readers[l]))
+                return false;
+
+        return true;
+    }
+
+    /** Reads the lanes together until the chunk is done or a lane passes
+        its end (that sample included); returns the samples read. */
+    int readSteadyLanes (const SampleReader* readers, float* dry, int count, int* vibratoSteps) noexcept
+    {
+        static const float silence[2] = { 0.0f, 0.0f };
+        alignas (16) double positions[maxVoices] = {}, steps[maxVoices] = {}, ends[maxVoices];
+        alignas (16) float gains[maxVoices] = {};
+        const float* sources[maxVoices];
+
+        for (int l = 0; l < maxVoices; ++l)
+        {
+            ends[l] = 1.0e300;
+            sources[l] = silence;
+        }
+
+        for (int l = 0; l < numVoices; ++l)
+        {
+            positions[l] = voices[l]->playPosition;
+            steps[l] = readers[l].steadyStep;
+            ends[l] = (double) readers[l].end;
+            gains[l] = voices[l]->getSteadyLevel() * voices[l]->noteGain;
+            sources[l] = readers[l].source;
+        }
+
+        __m128d position01 = _mm_load_pd (positions), position23 = _mm_load_pd (positions + 2);
+        const __m128d step01 = _mm_load_pd (steps), step23 = _mm_load_pd (steps + 2);
+        const __m128d end01 = _mm_load_pd (ends), end23 = _mm_load_pd (ends + 2);
+        const Float4 gain = _mm_load_ps (gains);
+        int k = 0;
+
+        while (k < count)
+        {
+            const __m128i index01 = _mm_cvttpd_epi32 (position01);
+            const __m128i index23 = _mm_cvttpd_epi32 (position23);
+            const __m128 fraction01 = _mm_cvtpd_ps (_mm_sub_pd (position01, _mm_cvtepi32_pd (index01)));
+            const __m128 fraction23 = _mm_cvtpd_ps (_mm_sub_pd (position23, _mm_cvtepi32_pd (index23)));
+            const Float4 weight = _mm_movelh_ps (fraction01, fraction23);
+
+            const int i0 = _mm_cvtsi128_si32 (index01);
+            const int i1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index01, 1));
+            const int i2 = _mm_cvtsi128_si32 (index23);
+            const int i3 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index23, 1));
+
+            const Float4 here = _mm_setr_ps (sources[0][i0], sources[1][i1], sources[2][i2], sources[3][i3]);
+            const Float4 next = _mm_setr_ps (sources[0][i0 + 1], sources[1][i1 + 1], sources[2][i2 + 1], sources[3][i3 + 1]);
+            _mm_store_ps (dry + 4 * k, (gain * ((one() - weight) * here + weight * next)).v);
+
+            position01 = _mm_add_pd (position01, step01);
+            position23 = _mm_add_pd (position23, step23);
+            ++k;
+
+            if ((_mm_movemask_pd (_mm_cmpgt_pd (position01, end01)) | _mm_movemask_pd (_mm_cmpgt_pd (position23, end23))) != 0)
+                break;
+        }
+
+        _mm_store_pd (positions, position01);
+        _mm_store_pd (positions + 2, position23);
+
+        for (int l = 0; l < numVoices; ++l)
+        {
+            auto& voice = *voices[l];
+            voice.playPosition = positions[l];
+            voice.envelope.value = voice.getSteadyLevel();
+            voice.fadeIn.skip (k);
+            vibratoSteps[l] += k;
+        }
+
+        return k;
+    }
+
+    /** Steps the lanes' silent vibratos on together: each lane's phase
+        takes the same additions and wraps as one step at a time. */
+    void advanceVibratos (const int* steps) noexcept
+    {
+        int common = steps[0];
+
+        for (int l = 1; l < numVoices; ++l)
+            common = std::min (common, steps[l]);
+
+        if (common > 0)
+        {
+            alignas (16) float phases[maxVoices] = {}, increments[maxVoices] = {};
+
+            for (int l = 0; l < numVoices; ++l)
+            {
+                phases[l] = voices[l]->vibrato.phase;
+                increments[l] = voices[l]->vibrato.phaseIncrement;
+            }
+
+            constexpr float twoPi = 6.2831855f;
+            const Float4 cycle = splat (twoPi);
+            Float4 phase = _mm_load_ps (phases);
+            const Float4 increment = _mm_load_ps (increments);
+
+            for (int i = 0; i < common; ++i)
+            {
+                phase = phase + increment;
+
+                if (_mm_movemask_ps (_mm_cmpge_ps (phase.v, cycle.v)) != 0)
+                {
+                    // The rare wrap, lane by lane as the oscillator does it.
+                    _mm_store_ps (phases, phase.v);
+
+                    for (int l = 0; l < numVoices; ++l)
+                    {
+                        voices[l]->vibrato.phase = phases[l];
+                        voices[l]->vibrato.foldPhase();
+                        phases[l] = voices[l]->vibrato.phase;
+                    }
+
+                    phase = _mm_load_ps (phases);
+                }
+            }
+
+            _mm_store_ps (phases, phase.v);
+
+            for (int l = 0; l < numVoices; ++l)
+                voices[l]->vibrato.phase = phases[l];
+        }
+
+        for (int l = 0; l < numVoices; ++l)
+            voices[l]->vibrato.advance (steps[l] - common);
+    }
+
     LulloVoice* voices[maxVoices] = {};
     int numVoices = 0;
 
@@ -579,9 +753,12 @@ void LulloVoice::renderGroup (LulloVoice* const* voices, const SampleReader* rea
         int shortest = count;
         bool anyFinished = false;
 
+        int vibratoSteps[Group::maxVoices] = {};
+        group.readDry (readers, dry, count, counts, finished, vibratoSteps);
+        group.advanceVibratos (vibratoSteps);
+
         for (int l = 0; l < numVoices; ++l)
         {
-            counts[l] = voices[l]->readDrySamples (readers[l], dry + l, Group::maxVoices, count, finished[l]);
             shortest = juce::jmin (shortest, counts[l]);
             anyFinished = anyFinished || finished[l];
         }

@@ -126,11 +126,18 @@ private:
         dry[0], dry[stride], ... and moves the play position on; stops after
         the sample that passes the end, and sets finished then. Returns the
         samples read. */
-    int readDrySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished);
+    int readDrySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished,
+                        int* vibratoStepsOwed = nullptr);
 
     /** readDrySamples for a block without vibrato while the envelope holds
-        its level. */
-    int readSteadySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished);
+        its level. The silent vibrato's steps are taken at the end, or added
+        to vibratoStepsOwed for the caller to take. */
+    int readSteadySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished,
+                           int* vibratoStepsOwed);
+
+    /** No vibrato this block, and an envelope stage that holds one level. */
+    bool isSteady (const SampleReader& reader) const noexcept;
+    float getSteadyLevel() const noexcept;
 
     /** Runs dry (every stride-th float) through the resonator, comb and
         low-pass, adding the result to the output channels. */

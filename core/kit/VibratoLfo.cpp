@@ -41,7 +41,11 @@ float VibratoLfo::next() noexcept
 void VibratoLfo::advance() noexcept
 {
     phase += phaseIncrement;
+    foldPhase();
+}
 
+void VibratoLfo::foldPhase() noexcept
+{
     if (phase >= twoPi)
     {
         phase -= twoPi;

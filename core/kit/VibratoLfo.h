@@ -21,6 +21,9 @@ struct VibratoLfo
     /** advance(), steps times. */
     void advance (int steps) noexcept;
 
+    /** The wrap of advance(), for a phase stepped on elsewhere. */
+    void foldPhase() noexcept;
+
     float frequency = 1.0f;
     float phase = 0.0f;
     float sampleRate = 0.0f;

@@ -363,7 +363,6 @@ TEST (LulloVoice, VoicesRenderedInGroupsAddUpToTheVoicesRenderedOneByOne)
             voice->prepare (rate);
             voice->characterAmount = v % 3 == 0 ? 0.0f : 1.0f;
             voice->characterDetune = 0.05f * (float) (v - 5);
-            voice->reversePlayback = v % 4 == 1;
         }
     };
 
@@ -381,8 +380,15 @@ TEST (LulloVoice, VoicesRenderedInGroupsAddUpToTheVoicesRenderedOneByOne)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 40 + n * 4 + round, 0.4f + 0.05f * (float) n), n * 37);
             midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 0);
 
+            // First every voice forward without vibrato, the case whose lanes
+            // read their samples together; then some reversed, with vibrato.
             for (auto* synth : { static_cast<LulloSynth*> (&grouped), static_cast<LulloSynth*> (&alone) })
+            {
                 synth->modWheel = round == 0 ? 0.0 : 0.7;
+
+                for (int v = 0; v < synth->getNumVoices(); ++v)
+                    static_cast<LulloVoice*> (synth->getVoice (v))->reversePlayback = round == 1 && v % 4 == 1;
+            }
 
             for (int block = 0; block < 12; ++block)
             {
