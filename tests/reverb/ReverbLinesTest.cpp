@@ -208,21 +208,13 @@ TEST (DampedCombLine, FeedbackLosesSixtyDecibelsInTheDecayTime)
     }
 }
 
-TEST (DampedCombLine, ABlockAtATimeSumsWhatOneSampleAtATimeGives)
+namespace
 {
-    // Four different delays, one of them the longest the line holds, so the
-    // lanes wrap at different samples, inside and across blocks.
-    DampedCombLine blocks, single;
-
-    for (auto* comb : { &blocks, &single })
-    {
-        comb->setSize (300);
-        comb->sampleRate = splat (44100.0f);
-        comb->setDelay (make (37.5f, 299.0f, 120.25f, 1.0f));
-        comb->setDecayTime (splat (0.5f));
-        comb->setDampingFrequency (splat (6000.0f));
-    }
-
+/** Feeds the same input to one comb a block at a time and to its twin one
+    sample at a time, in blocks of many lengths, and compares the sums. */
+template <typename Comb>
+void expectBlocksSumWhatSamplesGive (Comb& blocks, Comb& single)
+{
     const Float4 gain = splat (0.1f), signs = make (1.0f, -1.0f, 1.0f, -1.0f);
     int n = 0;
 
@@ -246,6 +238,44 @@ TEST (DampedCombLine, ABlockAtATimeSumsWhatOneSampleAtATimeGives)
     }
 
     EXPECT_EQ (blocks.writeIndex, single.writeIndex);
+}
+} // namespace
+
+TEST (DampedCombLine, ABlockAtATimeSumsWhatOneSampleAtATimeGives)
+{
+    // Four different delays, one of them the longest the line holds, so the
+    // lanes wrap at different samples, inside and across blocks.
+    DampedCombLine blocks, single;
+
+    for (auto* comb : { &blocks, &single })
+    {
+        comb->setSize (300);
+        comb->sampleRate = splat (44100.0f);
+        comb->setDelay (make (37.5f, 299.0f, 120.25f, 1.0f));
+        comb->setDecayTime (splat (0.5f));
+        comb->setDampingFrequency (splat (6000.0f));
+    }
+
+    expectBlocksSumWhatSamplesGive (blocks, single);
+}
+
+TEST (ModulatedCombLine, ABlockAtATimeSumsWhatOneSampleAtATimeGives)
+{
+    // A sweep deep enough to reach back past the line's start.
+    ModulatedCombLine blocks, single;
+
+    for (auto* comb : { &blocks, &single })
+    {
+        comb->setSize (300);
+        comb->sampleRate = splat (44100.0f);
+        comb->setDelay (make (37.5f, 299.0f, 120.25f, 1.0f));
+        comb->setDecayTime (splat (0.5f));
+        comb->setDampingFrequency (splat (6000.0f));
+        comb->depth = make (40.0f, 150.5f, 3.25f, 299.0f);
+        comb->lfo.increment = make (300.0f, -70.0f, 1.5f, 9000.0f);
+    }
+
+    expectBlocksSumWhatSamplesGive (blocks, single);
 }
 
 TEST (DampedCombLine, DecayTooShortForTheExponentGivesNoFeedback)
