@@ -3,7 +3,8 @@
 // - CPU, as realtime factors (seconds of audio per second of the rendering
 //   thread's CPU time, one core) at 44.1 kHz in blocks of 512 samples: the full
 //   chain with a 66-note chord in the Large room at Room Mix 0.5 and Space 0.5;
-//   the voices alone; the algorithmic reverb alone; the Large room's
+//   the voices alone, without and with the mod wheel's vibrato; the
+//   algorithmic reverb alone; the Large room's
 //   convolution alone; and two peers: the framework's stock SamplerVoice with
 //   66 voices on the same samples, and Debian's Dragonfly Room reverb (package
 //   dragonfly-reverb-vst) loaded through our VST2 test host.
@@ -212,10 +213,11 @@ double fullChain (double cpuSeconds)
                            });
 }
 
-double voicesAlone (double cpuSeconds)
+double voicesAlone (double cpuSeconds, double modWheel)
 {
     auto processor = makeProcessor();
     prepare (*processor);
+    processor->synth.modWheel = modWheel;
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -235,6 +237,9 @@ double voicesAlone (double cpuSeconds)
                                midi.clear();
                            });
 }
+
+double voicesAlone (double cpuSeconds) { return voicesAlone (cpuSeconds, 0.0); }
+double voicesWithVibrato (double cpuSeconds) { return voicesAlone (cpuSeconds, 1.0); }
 
 /** numBlocks blocks of stereo noise, played in a loop. */
 struct Noise
@@ -433,7 +438,7 @@ int main (int argc, char** argv)
     // The machine may be shared: every row runs in several rounds, taken in
     // turn, and keeps its best round, the one least disturbed.
     using Row = double (*) (double);
-    const Row rows[] = { fullChain, voicesAlone, reverbAlone, largeRoomAlone, stockSampler, peerReverb };
+    const Row rows[] = { fullChain, voicesAlone, reverbAlone, largeRoomAlone, stockSampler, peerReverb, voicesWithVibrato };
     double best[std::size (rows)] = {};
 
     // A second argument, a row's number from 0, runs that row alone (for a
@@ -446,10 +451,12 @@ int main (int argc, char** argv)
                 best[r] = std::max (best[r], rows[r] (cpuSeconds / numRounds));
 
     const double chain = best[0], voices = best[1], reverb = best[2], room = best[3], sampler = best[4], peer = best[5];
+    const double vibratoVoices = best[6];
 
     std::printf ("\n%-44s %12s %12s\n", "realtime factor (audio s / CPU s)", "figure", "goal");
     std::printf ("%-44s %11.1fx %11s  %s\n", "full chain, 66 voices, Large, mix/space 0.5", chain, ">= 40x", verdict (chain >= 40.0));
     std::printf ("%-44s %11.1fx\n", "voices alone, 66", voices);
+    std::printf ("%-44s %11.1fx\n", "voices alone, mod wheel at full", vibratoVoices);
     std::printf ("%-44s %11.1fx\n", "algorithmic reverb alone", reverb);
     std::printf ("%-44s %11.1fx\n", "Large room convolution alone", room);
     std::printf ("%-44s %11.1fx\n", "peer: stock SamplerVoice, 66 voices", sampler);
