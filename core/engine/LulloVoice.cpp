@@ -576,7 +576,7 @@ struct LulloVoice::Group
         int start = 0;
 
         if (allSteady (readers))
-            start = readSteadyLanes (readers, dry, count, vibratoSteps);
+            start = readSteadyLanes (readers, dry, count);
 
         for (int l = 0; l < numVoices; ++l)
         {
@@ -601,7 +601,7 @@ struct LulloVoice::Group
 
     /** Reads the lanes together until the chunk is done or a lane passes
         its end (that sample included); returns the samples read. */
-    int readSteadyLanes (const SampleReader* readers, float* dry, int count, int* vibratoSteps) noexcept
+    int readSteadyLanes (const SampleReader* readers, float* dry, int count) noexcept
     {
         static const float silence[2] = { 0.0f, 0.0f };
         alignas (16) double positions[maxVoices] = {}, steps[maxVoices] = {}, ends[maxVoices];
@@ -627,6 +627,7 @@ struct LulloVoice::Group
         const __m128d step01 = _mm_load_pd (steps), step23 = _mm_load_pd (steps + 2);
         const __m128d end01 = _mm_load_pd (ends), end23 = _mm_load_pd (ends + 2);
         const Float4 gain = _mm_load_ps (gains);
+        VibratoLanes vibratos (*this);
         int k = 0;
 
         while (k < count)
@@ -648,6 +649,7 @@ struct LulloVoice::Group
 
             position01 = _mm_add_pd (position01, step01);
             position23 = _mm_add_pd (position23, step23);
+            vibratos.step();
             ++k;
 
             if ((_mm_movemask_pd (_mm_cmpgt_pd (position01, end01)) | _mm_movemask_pd (_mm_cmpgt_pd (position23, end23))) != 0)
@@ -656,6 +658,7 @@ struct LulloVoice::Group
 
         _mm_store_pd (positions, position01);
         _mm_store_pd (positions + 2, position23);
+        vibratos.store();
 
         for (int l = 0; l < numVoices; ++l)
         {
@@ -663,14 +666,68 @@ struct LulloVoice::Group
             voice.playPosition = positions[l];
             voice.envelope.value = voice.getSteadyLevel();
             voice.fadeIn.skip (k);
-            vibratoSteps[l] += k;
         }
 
         return k;
     }
 
-    /** Steps the lanes' silent vibratos on together: each lane's phase
-        takes the same additions and wraps as one step at a time. */
+    /** The lanes' vibrato phases as one vector, stepped with the same
+        additions and wraps as each oscillator's own silent steps. */
+    struct VibratoLanes
+    {
+        explicit VibratoLanes (const Group& g) noexcept : group (g)
+        {
+            alignas (16) float phases[maxVoices] = {}, increments[maxVoices] = {};
+
+            for (int l = 0; l < group.numVoices; ++l)
+            {
+                phases[l] = group.voices[l]->vibrato.phase;
+                increments[l] = group.voices[l]->vibrato.phaseIncrement;
+            }
+
+            phase = _mm_load_ps (phases);
+            increment = _mm_load_ps (increments);
+        }
+
+        void step() noexcept
+        {
+            phase = phase + increment;
+
+            if (_mm_movemask_ps (_mm_cmpge_ps (phase.v, cycle.v)) != 0)
+            {
+                // The rare wrap, lane by lane as the oscillator does it.
+                store();
+
+                alignas (16) float phases[maxVoices];
+                for (int l = 0; l < group.numVoices; ++l)
+                {
+                    group.voices[l]->vibrato.foldPhase();
+                    phases[l] = group.voices[l]->vibrato.phase;
+                }
+
+                for (int l = group.numVoices; l < maxVoices; ++l)
+                    phases[l] = 0.0f;
+
+                phase = _mm_load_ps (phases);
+            }
+        }
+
+        void store() const noexcept
+        {
+            alignas (16) float phases[maxVoices];
+            _mm_store_ps (phases, phase.v);
+
+            for (int l = 0; l < group.numVoices; ++l)
+                group.voices[l]->vibrato.phase = phases[l];
+        }
+
+        const Group& group;
+        Float4 phase, increment;
+        const Float4 cycle = splat (6.2831855f);
+    };
+
+    /** Steps the lanes' silent vibratos on together by the steps owed, the
+        steps all lanes owe as vectors. */
     void advanceVibratos (const int* steps) noexcept
     {
         int common = steps[0];
@@ -680,43 +737,12 @@ struct LulloVoice::Group
 
         if (common > 0)
         {
-            alignas (16) float phases[maxVoices] = {}, increments[maxVoices] = {};
-
-            for (int l = 0; l < numVoices; ++l)
-            {
-                phases[l] = voices[l]->vibrato.phase;
-                increments[l] = voices[l]->vibrato.phaseIncrement;
-            }
-
-            constexpr float twoPi = 6.2831855f;
-            const Float4 cycle = splat (twoPi);
-            Float4 phase = _mm_load_ps (phases);
-            const Float4 increment = _mm_load_ps (increments);
+            VibratoLanes lanes (*this);
 
             for (int i = 0; i < common; ++i)
-            {
-                phase = phase + increment;
+                lanes.step();
 
-                if (_mm_movemask_ps (_mm_cmpge_ps (phase.v, cycle.v)) != 0)
-                {
-                    // The rare wrap, lane by lane as the oscillator does it.
-                    _mm_store_ps (phases, phase.v);
-
-                    for (int l = 0; l < numVoices; ++l)
-                    {
-                        voices[l]->vibrato.phase = phases[l];
-                        voices[l]->vibrato.foldPhase();
-                        phases[l] = voices[l]->vibrato.phase;
-                    }
-
-                    phase = _mm_load_ps (phases);
-                }
-            }
-
-            _mm_store_ps (phases, phase.v);
-
-            for (int l = 0; l < numVoices; ++l)
-                voices[l]->vibrato.phase = phases[l];
+            lanes.store();
         }
 
         for (int l = 0; l < numVoices; ++l)

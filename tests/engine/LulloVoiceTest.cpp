@@ -392,6 +392,12 @@ TEST (LulloVoice, VoicesRenderedInGroupsAddUpToTheVoicesRenderedOneByOne)
 
             for (int block = 0; block < 12; ++block)
             {
+                // Late in the first round the wheel comes up, and the vibrato's
+                // silently stepped phase is heard.
+                if (round == 0 && block == 8)
+                    for (auto* synth : { static_cast<LulloSynth*> (&grouped), static_cast<LulloSynth*> (&alone) })
+                        synth->modWheel = 0.5;
+
                 juce::AudioBuffer<float> a (channels, 450), b (channels, 450);
                 a.clear();
                 b.clear();
