@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     dragonfly-reverb-vst
-    xvfb xauth
+    xvfb xauth libxtst-dev libgl1-mesa-dri libglx-mesa0
 )
 
 run_as_root() {

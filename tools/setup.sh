@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build packages, builds the plug-in in Release, installs it where
-# Linux VST2 hosts look for it, and shows what a host sees when it loads it.
+# Installs the build packages, builds the plug-in in Release and packs the
+# editor's artwork, installs both where Linux VST2 hosts and the plug-in look
+# for them, and shows what a host sees when it loads the plug-in.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,7 +10,9 @@ build="$root/build/release"
 bash "$root/tools/install-packages.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target Lullwick_VST lullwick-vsthost
+# LullwickArtworkArchive packs resources/artwork into $build/Assets.tha,
+# which install-appdata.sh installs below.
+cmake --build "$build" --target Lullwick_VST lullwick-vsthost LullwickArtworkArchive
 
 if [ "$(id -u)" -eq 0 ]; then
     destination=/usr/lib/lxvst

@@ -26,12 +26,23 @@ juce::Image toJuceImage (const juce::uint8* bgra, int width, int height, bool ha
     juce::Image result (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, height, false);
     juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
 
+    // Row by row through the view's own strides, with the same premultiplied
+    // pixels that setPixelColour would store, at a fraction of its cost.
     for (int y = 0; y < height; ++y)
     {
-        for (int x = 0; x < width; ++x)
+        const auto* source = bgra + 4 * (size_t) y * (size_t) width;
+        auto* line = pixels.getLinePointer (y);
+
+        for (int x = 0; x < width; ++x, source += 4)
         {
-            const auto* p = bgra + 4 * ((size_t) y * (size_t) width + (size_t) x);
-            pixels.setPixelColour (x, y, juce::Colour (p[2], p[1], p[0], p[3]));
+            juce::PixelARGB pixel (source[3], source[2], source[1], source[0]);
+            pixel.premultiply();
+
+            auto* destination = line + (size_t) x * (size_t) pixels.pixelStride;
+            if (hasAlpha)
+                reinterpret_cast<juce::PixelARGB*> (destination)->set (pixel);
+            else
+                reinterpret_cast<juce::PixelRGB*> (destination)->set (pixel);
         }
     }
 

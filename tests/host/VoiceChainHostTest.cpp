@@ -1,5 +1,6 @@
 // Notes played through the built plug-in, from the host's side.
 
+#include "AudioAnalysis.h"
 #include "VstHost.h"
 
 #include <gtest/gtest.h>
@@ -53,34 +54,10 @@ double difference (const std::vector<float>& a, const std::vector<float>& b)
     return largest;
 }
 
-/** Power of one frequency in a stretch of signal (Goertzel). */
-double powerAt (const std::vector<float>& signal, size_t from, size_t length, double hz)
-{
-    const double coefficient = 2.0 * std::cos (2.0 * 3.14159265358979323846 * hz / rate);
-    double s1 = 0.0, s2 = 0.0;
-    for (size_t i = from; i < from + length; ++i)
-    {
-        const double s0 = signal[i] + coefficient * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return s1 * s1 + s2 * s2 - coefficient * s1 * s2;
-}
-
-/** The strongest frequency within a major third either side of expectedHz. */
+/** The strongest frequency within a major third of expectedHz, from 0.1 s on. */
 double strongestFrequencyNear (const std::vector<float>& signal, double expectedHz)
 {
-    double best = 0.0, bestPower = -1.0;
-    for (double hz = expectedHz * 0.8; hz < expectedHz * 1.26; hz += 0.25)
-    {
-        const double power = powerAt (signal, 4410, 22050, hz);
-        if (power > bestPower)
-        {
-            bestPower = power;
-            best = hz;
-        }
-    }
-    return best;
+    return audiocheck::strongestFrequencyNear (signal, expectedHz, rate, 4410, 22050);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "VstHost.h"
+#include "Watchdog.h"
 
-#include <pluginterfaces/fst/fst.h>
+#include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <dlfcn.h>
 
@@ -14,14 +15,6 @@ namespace vsthost
 {
 namespace
 {
-// Opcodes that fst knows the meaning of but not the name of carry made-up
-// values there, so these are the numbers a host actually sends.
-constexpr int opcodeGetNumMidiInputChannels = 78;
-constexpr int opcodeGetNumMidiOutputChannels = 79;
-
-constexpr int hostOpcodeIOChanged = 13;
-constexpr int hostOpcodeUpdateDisplay = 42;
-
 // Plug-ins write at most this much into a string buffer; more room than any
 // of them needs, and always terminated by us.
 constexpr size_t stringBufferSize = 512;
@@ -94,6 +87,11 @@ Plugin::~Plugin()
 
 intptr_t Plugin::dispatch (int opcode, int index, intptr_t value, void* ptr, float opt)
 {
+    if (watchdog == nullptr)
+        return effect->dispatcher (effect, opcode, index, value, ptr, opt);
+
+    const auto step = watchdog->watch ("the plug-in's dispatcher, opcode " + std::to_string (opcode),
+                                       std::chrono::milliseconds (stepLimitMilliseconds));
     return effect->dispatcher (effect, opcode, index, value, ptr, opt);
 }
 
@@ -105,19 +103,35 @@ std::string Plugin::dispatchString (int opcode, int index)
     return makeString (text);
 }
 
-intptr_t Plugin::hostCallback (AEffect* effect, int opcode, int, intptr_t, void* ptr, float)
+intptr_t Plugin::hostCallback (AEffect* effect, int opcode, int index, intptr_t value, void* ptr, float opt)
 {
     Plugin* plugin = effect != nullptr && effect->user != nullptr ? static_cast<Plugin*> (effect->user)
                                                                     : pluginBeingLoaded;
+    if (plugin == nullptr)
+        return opcode == audioMasterVersion ? kVstVersion : 0;
 
+    plugin->logHostCall (opcode, index, value, opt);
+    return plugin->answerHostCall (opcode, index, value, ptr, opt);
+}
+
+void Plugin::logHostCall (int opcode, int index, intptr_t value, float opt)
+{
+    std::lock_guard<std::mutex> guard (hostCallLock);
+    ++hostCallCounts[opcode];
+    if (hostCalls.size() < maxLoggedCalls)
+        hostCalls.push_back ({ opcode, index, value, opt });
+}
+
+intptr_t Plugin::answerHostCall (int opcode, int index, intptr_t value, void* ptr, float opt)
+{
     switch (opcode)
     {
         case audioMasterVersion:
             return kVstVersion;
         case audioMasterGetSampleRate:
-            return plugin != nullptr ? (intptr_t) plugin->sampleRate : 44100;
+            return (intptr_t) sampleRate;
         case audioMasterGetBlockSize:
-            return plugin != nullptr ? plugin->blockSize : 512;
+            return blockSize;
         case audioMasterGetCurrentProcessLevel:
             return kVstProcessLevelRealtime;
         case audioMasterGetVendorString:
@@ -131,15 +145,161 @@ intptr_t Plugin::hostCallback (AEffect* effect, int opcode, int, intptr_t, void*
         case audioMasterCanDo:
         {
             const std::string what = ptr != nullptr ? static_cast<const char*> (ptr) : "";
+            if (what == "sizeWindow")
+            {
+                std::lock_guard<std::mutex> guard (hostCallLock);
+                return sizeWindowHandler != nullptr ? 1 : 0;
+            }
             return (what == "sendVstEvents" || what == "sendVstMidiEvent" || what == "receiveVstEvents") ? 1 : 0;
         }
-        case hostOpcodeIOChanged:
-        case hostOpcodeUpdateDisplay:
+        case audioMasterAutomate:
+        {
+            std::lock_guard<std::mutex> guard (hostCallLock);
+            automation.push_back ({ AutomationEvent::Type::value, index, opt });
+            return 0;
+        }
+        case audioMasterBeginEdit:
+        case audioMasterEndEdit:
+        {
+            std::lock_guard<std::mutex> guard (hostCallLock);
+            automation.push_back ({ opcode == audioMasterBeginEdit ? AutomationEvent::Type::beginEdit
+                                                                    : AutomationEvent::Type::endEdit,
+                                    index, 0.0f });
+            return 1;
+        }
+        case audioMasterSizeWindow:
+        {
+            std::function<bool (int, int)> handler;
+            {
+                std::lock_guard<std::mutex> guard (hostCallLock);
+                sizeRequests.push_back ({ index, (int) value });
+                handler = sizeWindowHandler;
+            }
+            // Called without the lock: the handler may take its time with the window.
+            return handler != nullptr && handler (index, (int) value) ? 1 : 0;
+        }
+        case audioMasterIOChanged:
+        case audioMasterUpdateDisplay:
             return 1;
         default:
             return 0;
     }
 }
+
+bool Plugin::isPublishedHostOpcode (int opcode)
+{
+    return opcode >= audioMasterAutomate && opcode <= 49 && opcode != 5;
+}
+
+std::vector<HostCall> Plugin::getHostCalls() const
+{
+    std::lock_guard<std::mutex> guard (hostCallLock);
+    return hostCalls;
+}
+
+std::map<int, int> Plugin::getHostCallCounts() const
+{
+    std::lock_guard<std::mutex> guard (hostCallLock);
+    return hostCallCounts;
+}
+
+void Plugin::clearHostCalls()
+{
+    std::lock_guard<std::mutex> guard (hostCallLock);
+    hostCalls.clear();
+    hostCallCounts.clear();
+    automation.clear();
+    sizeRequests.clear();
+}
+
+std::vector<AutomationEvent> Plugin::getAutomation() const
+{
+    std::lock_guard<std::mutex> guard (hostCallLock);
+    return automation;
+}
+
+std::vector<SizeRequest> Plugin::getSizeRequests() const
+{
+    std::lock_guard<std::mutex> guard (hostCallLock);
+    return sizeRequests;
+}
+
+void Plugin::setSizeWindowHandler (std::function<bool (int, int)> handler)
+{
+    std::lock_guard<std::mutex> guard (hostCallLock);
+    sizeWindowHandler = std::move (handler);
+}
+
+void Plugin::setWatchdog (Watchdog* newWatchdog, int limitMilliseconds)
+{
+    watchdog = newWatchdog;
+    stepLimitMilliseconds = limitMilliseconds;
+}
+
+std::optional<PinProperties> Plugin::getPinProperties (int opcode, int index)
+{
+    // The record is filled with a pattern, twice with different ones, to see
+    // which bytes the plug-in writes.
+    int lastWritten = -1;
+    VstPinProperties record {};
+
+    for (const uint8_t pattern : { uint8_t (0xa5), uint8_t (0x5a) })
+    {
+        std::memset (&record, pattern, sizeof (record));
+        if (dispatch (opcode, index, 0, &record) == 0)
+            return std::nullopt;
+
+        const auto* bytes = reinterpret_cast<const uint8_t*> (&record);
+        for (int i = (int) sizeof (record) - 1; i > lastWritten; --i)
+            if (bytes[i] != pattern)
+            {
+                lastWritten = i;
+                break;
+            }
+    }
+
+    PinProperties pin;
+    pin.label.assign (record.label, strnlen (record.label, sizeof (record.label)));
+    pin.shortLabel.assign (record.shortLabel, strnlen (record.shortLabel, sizeof (record.shortLabel)));
+    pin.flags = record.flags;
+    pin.arrangementType = record.arrangementType;
+    pin.isActive = (record.flags & kVstPinIsActive) != 0;
+    pin.isStereo = (record.flags & kVstPinIsStereo) != 0;
+    pin.usesSpeaker = (record.flags & kVstPinUseSpeaker) != 0;
+    pin.lastByteWritten = lastWritten;
+    return pin;
+}
+
+std::optional<PinProperties> Plugin::getInputProperties (int index) { return getPinProperties (effGetInputProperties, index); }
+std::optional<PinProperties> Plugin::getOutputProperties (int index) { return getPinProperties (effGetOutputProperties, index); }
+
+int Plugin::getTailSize() { return (int) dispatch (effGetTailSize); }
+int Plugin::getNumMidiInputChannels() { return (int) dispatch (effGetNumMidiInputChannels); }
+int Plugin::getNumMidiOutputChannels() { return (int) dispatch (effGetNumMidiOutputChannels); }
+int Plugin::getKeysRequired() { return (int) dispatch (effKeysRequired); }
+bool Plugin::setBypass (bool shouldBeBypassed) { return dispatch (effSetBypass, 0, shouldBeBypassed ? 1 : 0) != 0; }
+
+bool Plugin::hasEditor() const { return (effect->flags & effFlagsHasEditor) != 0; }
+
+bool Plugin::getEditorRect (int& width, int& height)
+{
+    ERect* rect = nullptr;
+    dispatch (effEditGetRect, 0, 0, &rect);
+    if (rect == nullptr)
+        return false;
+
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+    return width > 0 && height > 0;
+}
+
+bool Plugin::openEditor (unsigned long parentWindow)
+{
+    return dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (parentWindow)) != 0;
+}
+
+void Plugin::editorIdle() { dispatch (effEditIdle); }
+void Plugin::closeEditor() { dispatch (effEditClose); }
 
 PluginInfo Plugin::getInfo()
 {
@@ -162,8 +322,20 @@ PluginInfo Plugin::getInfo()
     info.hasEditor = (flags & effFlagsHasEditor) != 0;
     info.programChunks = (flags & effFlagsProgramChunks) != 0;
     info.canReplacing = (flags & effFlagsCanReplacing) != 0;
-    info.receivesMidi = canDo ("receiveVstMidiEvent") > 0 || dispatch (opcodeGetNumMidiInputChannels) > 0;
-    info.sendsMidi = canDo ("sendVstMidiEvent") > 0 || dispatch (opcodeGetNumMidiOutputChannels) > 0;
+    info.numMidiInputChannels = getNumMidiInputChannels();
+    info.numMidiOutputChannels = getNumMidiOutputChannels();
+    info.receivesMidi = canDo ("receiveVstMidiEvent") > 0 || info.numMidiInputChannels > 0;
+    info.sendsMidi = canDo ("sendVstMidiEvent") > 0 || info.numMidiOutputChannels > 0;
+    info.tailSize = getTailSize();
+    info.keysRequired = getKeysRequired();
+
+    for (int i = 0; i < info.numInputs; ++i)
+        if (auto pin = getInputProperties (i))
+            info.inputPins.push_back (*pin);
+
+    for (int i = 0; i < info.numOutputs; ++i)
+        if (auto pin = getOutputProperties (i))
+            info.outputPins.push_back (*pin);
 
     for (int i = 0; i < info.numParameters; ++i)
         info.parameters.push_back ({ getParameterName (i), getParameterLabel (i), getParameterDisplay (i), getParameter (i) });
@@ -176,6 +348,7 @@ PluginInfo Plugin::getInfo()
         info.programNames.push_back (makeString (name));
     }
 
+    info.hostCallCounts = getHostCallCounts();
     return info;
 }
 
@@ -260,6 +433,10 @@ void Plugin::sendMidi (const std::vector<MidiEvent>& eventsInBlock)
 
 void Plugin::processReplacing (float** inputs, float** outputs, int numFrames)
 {
+    if (watchdog == nullptr)
+        return effect->processReplacing (effect, inputs, outputs, numFrames);
+
+    const auto step = watchdog->watch ("the plug-in's processReplacing", std::chrono::milliseconds (stepLimitMilliseconds));
     effect->processReplacing (effect, inputs, outputs, numFrames);
 }
 
@@ -405,9 +582,7 @@ std::vector<std::vector<float>> processEffect (Plugin& plugin, const RenderSetti
     return runBlocks (plugin, settings, {}, &inputs);
 }
 
-namespace
-{
-std::string jsonString (const std::string& text)
+std::string jsonQuote (const std::string& text)
 {
     std::string result = "\"";
     for (const unsigned char c : text)
@@ -431,6 +606,10 @@ std::string jsonString (const std::string& text)
     return result + "\"";
 }
 
+namespace
+{
+std::string jsonString (const std::string& text) { return jsonQuote (text); }
+
 std::string fourCharacters (int32_t id)
 {
     std::string text;
@@ -443,6 +622,38 @@ std::string fourCharacters (int32_t id)
 }
 
 const char* jsonBool (bool value) { return value ? "true" : "false"; }
+
+std::string jsonPins (const std::vector<PinProperties>& pins)
+{
+    std::ostringstream out;
+    out << "[";
+    for (size_t i = 0; i < pins.size(); ++i)
+    {
+        const auto& pin = pins[i];
+        out << (i > 0 ? "," : "") << "\n    { \"index\": " << i << ", \"label\": " << jsonString (pin.label)
+            << ", \"shortLabel\": " << jsonString (pin.shortLabel) << ", \"flags\": " << pin.flags
+            << ", \"active\": " << jsonBool (pin.isActive) << ", \"stereo\": " << jsonBool (pin.isStereo)
+            << ", \"usesSpeaker\": " << jsonBool (pin.usesSpeaker)
+            << ", \"arrangement\": " << pin.arrangementType << " }";
+    }
+    out << (pins.empty() ? "]" : "\n  ]");
+    return out.str();
+}
+
+// Opcodes as keys, each with the number of calls.
+std::string jsonCallCounts (const std::map<int, int>& counts)
+{
+    std::ostringstream out;
+    out << "{";
+    bool first = true;
+    for (const auto& [opcode, count] : counts)
+    {
+        out << (first ? " " : ", ") << "\"" << opcode << "\": " << count;
+        first = false;
+    }
+    out << (counts.empty() ? "}" : " }");
+    return out.str();
+}
 } // namespace
 
 std::string toJson (const PluginInfo& info)
@@ -461,9 +672,16 @@ std::string toJson (const PluginInfo& info)
         << "  \"programChunks\": " << jsonBool (info.programChunks) << ",\n"
         << "  \"receivesMidi\": " << jsonBool (info.receivesMidi) << ",\n"
         << "  \"sendsMidi\": " << jsonBool (info.sendsMidi) << ",\n"
+        << "  \"midiInputChannels\": " << info.numMidiInputChannels << ",\n"
+        << "  \"midiOutputChannels\": " << info.numMidiOutputChannels << ",\n"
+        << "  \"tailSize\": " << info.tailSize << ",\n"
+        << "  \"keysRequired\": " << info.keysRequired << ",\n"
         << "  \"inputs\": " << info.numInputs << ",\n"
         << "  \"outputs\": " << info.numOutputs << ",\n"
         << "  \"initialDelay\": " << info.initialDelay << ",\n"
+        << "  \"inputPins\": " << jsonPins (info.inputPins) << ",\n"
+        << "  \"outputPins\": " << jsonPins (info.outputPins) << ",\n"
+        << "  \"hostCalls\": " << jsonCallCounts (info.hostCallCounts) << ",\n"
         << "  \"programs\": [";
 
     for (size_t i = 0; i < info.programNames.size(); ++i)

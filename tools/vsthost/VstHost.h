@@ -5,11 +5,16 @@
 // sees.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-struct _fstEffect;
+// The interface's effect record (declared by pluginterfaces/vst2.x/aeffect.h).
+struct AEffect;
 
 namespace vsthost
 {
@@ -45,6 +50,46 @@ struct RenderSettings
     std::vector<ParameterValue> parameters;
 };
 
+/** What the plug-in reports about one of its input or output pins. */
+struct PinProperties
+{
+    std::string label, shortLabel;
+    int32_t flags = 0;
+    int32_t arrangementType = 0;
+    bool isActive = false, isStereo = false, usesSpeaker = false;
+
+    /** Offset of the last byte of the host's 128-byte record that the
+        plug-in wrote, -1 when it wrote none. */
+    int lastByteWritten = -1;
+};
+
+/** One call the plug-in made to the host, in the order they came. */
+struct HostCall
+{
+    int opcode = 0;
+    int index = 0;
+    intptr_t value = 0;
+    float opt = 0.0f;
+};
+
+/** A parameter gesture or value the plug-in reported to the host. */
+struct AutomationEvent
+{
+    enum class Type { beginEdit, value, endEdit };
+
+    Type type = Type::value;
+    int index = 0;
+    float value = 0.0f; ///< the new normalised value, for Type::value only
+};
+
+/** A window size the plug-in asked the host for. */
+struct SizeRequest
+{
+    int width = 0, height = 0;
+};
+
+class Watchdog;
+
 /** What a host learns about a plug-in without playing it. */
 struct PluginInfo
 {
@@ -54,6 +99,10 @@ struct PluginInfo
     int category = 0, initialDelay = 0;
     bool isSynth = false, hasEditor = false, programChunks = false, canReplacing = false;
     bool receivesMidi = false, sendsMidi = false;
+    int numMidiInputChannels = 0, numMidiOutputChannels = 0;
+    int tailSize = 0;      ///< samples, at the host's sample rate
+    int keysRequired = 0;  ///< the raw answer: the wrapper gives 1 when its editor wants keyboard focus
+    std::vector<PinProperties> inputPins, outputPins;
 
     struct Parameter
     {
@@ -63,6 +112,9 @@ struct PluginInfo
 
     std::vector<Parameter> parameters;
     std::vector<std::string> programNames;
+
+    /** The calls the plug-in made to the host up to the end of getInfo(), by opcode. */
+    std::map<int, int> hostCallCounts;
 };
 
 class Plugin
@@ -112,6 +164,53 @@ public:
 
     int canDo (const char* what);
 
+    /** Null when the plug-in has no such pin. */
+    std::optional<PinProperties> getInputProperties (int index);
+    std::optional<PinProperties> getOutputProperties (int index);
+
+    int getTailSize();
+    int getNumMidiInputChannels();
+    int getNumMidiOutputChannels();
+    int getKeysRequired();
+
+    /** True when the plug-in took the request. */
+    bool setBypass (bool shouldBeBypassed);
+
+    bool hasEditor() const;
+
+    /** The editor's size from effEditGetRect; false when it gives none. */
+    bool getEditorRect (int& width, int& height);
+
+    /** Opens the editor inside the X11 window given; true when it opened. */
+    bool openEditor (unsigned long parentWindow);
+    void editorIdle();
+    void closeEditor();
+
+    /** Every call the plug-in made to the host so far, oldest first. Calls
+        past the first maxLoggedCalls are counted but not kept. */
+    std::vector<HostCall> getHostCalls() const;
+    std::map<int, int> getHostCallCounts() const;
+    void clearHostCalls();
+
+    /** audioMasterAutomate, BeginEdit and EndEdit calls, in order. */
+    std::vector<AutomationEvent> getAutomation() const;
+
+    /** audioMasterSizeWindow calls, in order. */
+    std::vector<SizeRequest> getSizeRequests() const;
+
+    /** Answers the plug-in's size requests: true when the host's window now
+        has the size. Without a handler the host refuses them, and tells the
+        plug-in it cannot resize its window. */
+    void setSizeWindowHandler (std::function<bool (int width, int height)> handler);
+
+    /** While set, every call into the plug-in is a step with this limit. */
+    void setWatchdog (Watchdog* watchdog, int stepLimitMilliseconds);
+
+    /** True for the opcodes the published interface gives a host: 0 to 4 and 6 to 49. */
+    static bool isPublishedHostOpcode (int opcode);
+
+    static constexpr size_t maxLoggedCalls = 1 << 16;
+
     double getSampleRate() const { return sampleRate; }
     int getBlockSize() const { return blockSize; }
 
@@ -120,15 +219,29 @@ private:
 
     intptr_t dispatch (int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
     std::string dispatchString (int opcode, int index = 0);
+    std::optional<PinProperties> getPinProperties (int opcode, int index);
 
-    static intptr_t hostCallback (_fstEffect* effect, int opcode, int index, intptr_t value, void* ptr, float opt);
+    static intptr_t hostCallback (AEffect* effect, int opcode, int index, intptr_t value, void* ptr, float opt);
+    intptr_t answerHostCall (int opcode, int index, intptr_t value, void* ptr, float opt);
+    void logHostCall (int opcode, int index, intptr_t value, float opt);
 
     void* library = nullptr;
-    _fstEffect* effect = nullptr;
+    AEffect* effect = nullptr;
     double sampleRate = 44100.0;
     int blockSize = 512;
     bool resumed = false;
     std::vector<uint8_t> eventStorage;
+
+    Watchdog* watchdog = nullptr;
+    int stepLimitMilliseconds = 0;
+
+    // The plug-in may call the host from any of its threads.
+    mutable std::mutex hostCallLock;
+    std::vector<HostCall> hostCalls;
+    std::map<int, int> hostCallCounts;
+    std::vector<AutomationEvent> automation;
+    std::vector<SizeRequest> sizeRequests;
+    std::function<bool (int, int)> sizeWindowHandler;
 };
 
 /** Plays notes and MIDI through the plug-in, block by block, and returns the
@@ -147,5 +260,8 @@ std::vector<std::vector<float>> processEffect (Plugin& plugin, const RenderSetti
 std::vector<MidiEvent> notesToMidi (const std::vector<Note>& notes, double sampleRate);
 
 std::string toJson (const PluginInfo& info);
+
+/** text as a JSON string, quotes and escapes included. */
+std::string jsonQuote (const std::string& text);
 
 } // namespace vsthost

@@ -1,0 +1,446 @@
+#include "editor/LulloAudioProcessorEditor.h"
+
+#include "core/plugin/MillisecondStamps.h"
+#include "editor/X11Display.h"
+
+#include <LullwickFonts.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int musicBoxX = 26;
+constexpr int zoomListX = 25;
+constexpr int zoomListY = 30;
+constexpr int zoomListWidth = 80;
+
+const juce::Colour windowFillColour { 0xff004488 };
+const juce::Colour versionColour { 0x40ffffff };
+const juce::Colour tooltipBackgroundColour { 0xccffffff };
+const juce::Colour tooltipOutlineColour { 0xff696969 };
+
+constexpr int tooltipWidth = 80;
+constexpr int tooltipHeight = 20;
+constexpr int tooltipBelow = 2;
+constexpr int tooltipJustification = 36;
+
+/** Where the value tooltip sits relative to its widget's centre. */
+juce::Point<float> getTooltipOffset (int index)
+{
+    switch (index)
+    {
+        case roomMixParameter: return { 10.0f, 26.0f };
+        case spaceParameter:   return { 4.0f, 26.0f };
+        case volumeParameter:  return { 0.0f, 11.0f };
+        default:               return {};
+    }
+}
+
+bool isValidParameterIndex (int index)
+{
+    return index >= 0 && index < numParameters;
+}
+} // namespace
+
+VersionLabelFont::VersionLabelFont()
+    : font (juce::Typeface::createSystemTypefaceFor (LullwickFonts::RobotoMonoRegular_ttf,
+                                                     (size_t) LullwickFonts::RobotoMonoRegular_ttfSize))
+{
+    font.setHeight (10.0f);
+}
+
+LulloAudioProcessorEditor::LulloAudioProcessorEditor (LulloAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      audioProcessor (p),
+      assetArchive (findDataFile ("Lullwick", "appdata/Assets.tha")),
+      midiScratch ((size_t) MidiMessageFifo::capacity)
+{
+    keptUiNotes.ensureSize (4096);
+
+    attachOpenGLWhereAvailable();
+    loadBackground();
+
+    content = std::make_unique<juce::Component>();
+    addAndMakeVisible (*content);
+    addComponents();
+
+    valueTooltip.backgroundColour = tooltipBackgroundColour;
+    valueTooltip.outlineColour = tooltipOutlineColour;
+
+    flushGuiMidiFifo();
+    setupWindowZoom();
+
+    setSize (windowWidth, getLayoutHeight());
+    startTimer (timerMilliseconds);
+}
+
+LulloAudioProcessorEditor::~LulloAudioProcessorEditor()
+{
+    // No tick may run against a half-destroyed window, nor while the context
+    // goes.
+    stopTimer();
+
+    if (openGLContext.isAttached())
+        openGLContext.detach();
+
+    content.reset();
+}
+
+void LulloAudioProcessorEditor::attachOpenGLWhereAvailable()
+{
+    if (X11Display::offersOpenGL())
+        openGLContext.attachTo (*getTopLevelComponent());
+}
+
+void LulloAudioProcessorEditor::loadBackground()
+{
+    background.fillColour = windowFillColour;
+    background.sourceImage = assetArchive.loadImage ("lw_bg_fondNEW.png");
+}
+
+void LulloAudioProcessorEditor::addComponents()
+{
+    imageOverlay.image = assetArchive.loadImage ("lw_bg_brus_overlay.png");
+    content->addAndMakeVisible (imageOverlay);
+
+    musicBoxOverlay.image = assetArchive.loadImage ("lw_bg_rundad_metalcomb.png");
+    musicBoxOverlay.logoImage = assetArchive.loadImage ("lw_bg_logo_labels_tracks.png");
+    content->addAndMakeVisible (musicBoxOverlay);
+
+    starCanvas.loadImages (assetArchive);
+    content->addAndMakeVisible (starCanvas);
+
+    musicBox.loadTineImages (assetArchive);
+    musicBox.onNote = [this] (int note, juce::Point<float> position) { playMusicBoxNote (note, position); };
+    content->addAndMakeVisible (musicBox);
+
+    characterSwitch.setup (assetArchive, this);
+    content->addAndMakeVisible (characterSwitch);
+
+    roomSwitch.setParameterIndex (roomParameter);
+    roomSwitch.setDelegate (this);
+    roomSwitch.boxImages[0] = assetArchive.loadImage ("lw_btn_smallbox_active.png");
+    roomSwitch.boxImages[1] = assetArchive.loadImage ("lw_btn_bigbox_active.png");
+    roomSwitch.setDimming (getParameterValue (roomMixParameter));
+    content->addAndMakeVisible (roomSwitch);
+
+    roomSlider.setup (roomMixParameter, this, assetArchive.loadImage ("lw_btn_level_fadercap.png"), 20, 20, {}, 0.0f);
+    content->addAndMakeVisible (roomSlider);
+
+    spaceSlider.setup (spaceParameter, this, {}, 0, 0, {}, 0.0f);
+    content->addAndMakeVisible (spaceSlider);
+
+    volumeKnob.setParameterIndex (volumeParameter);
+    volumeKnob.setDelegate (this);
+    content->addAndMakeVisible (volumeKnob);
+}
+
+void LulloAudioProcessorEditor::setupWindowZoom()
+{
+    windowZoom.setup (this, &audioProcessor.settings, &assetArchive);
+    content->addAndMakeVisible (windowZoom.zoomButton);
+    windowZoom.onMinify = [this] (bool minified) { setMinified (minified); };
+
+    const float storedScale = windowZoom.readZoom();
+    if (storedScale != windowZoom.scale)
+    {
+        windowZoom.scale = storedScale;
+
+        if (juce::Desktop::getInstance().getGlobalScaleFactor() != storedScale)
+            juce::Desktop::getInstance().setGlobalScaleFactor (storedScale);
+    }
+
+    windowZoom.minified = windowZoom.readMinified();
+
+    if (isMinified())
+        content->removeChildComponent (&starCanvas);
+}
+
+void LulloAudioProcessorEditor::flushGuiMidiFifo()
+{
+    auto& fifo = audioProcessor.guiMidiFifo.fifo;
+    fifo.finishedRead (fifo.getNumReady());
+}
+
+bool LulloAudioProcessorEditor::isMinified() const
+{
+    const auto* row = windowZoom.list.getMinifyRow();
+    return row != nullptr && row->selected;
+}
+
+int LulloAudioProcessorEditor::getLayoutHeight() const
+{
+    return isMinified() ? minifiedHeight : normalHeight;
+}
+
+//==============================================================================
+void LulloAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+
+    // The background is rendered for the normal layout; the minified one
+    // shows its top part at the same scale instead of squashing it.
+    const auto* image = background.renderedImage != nullptr ? background.renderedImage : &background.fallbackImage;
+    if (image->isValid() && content != nullptr)
+    {
+        const auto area = juce::Rectangle<int> (content->getX(), content->getY(), windowWidth, normalHeight);
+        g.drawImage (*image, area.toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
+
+    g.setColour (versionColour);
+    g.setFont (versionFont->font);
+    const auto box = juce::Rectangle<float> ((float) getWidth() - 150.0f, (float) getHeight() - 30.0f, 134.0f, 30.0f);
+    g.drawText ("v1.0.2", box, juce::Justification::centredRight, true);
+}
+
+void LulloAudioProcessorEditor::resized()
+{
+    const int height = getLayoutHeight();
+    content->setBounds ((getWidth() - windowWidth) / 2, (getHeight() - height) / 2, windowWidth, height);
+
+    characterSwitch.setBounds (374, 12, 140, 116);
+    roomSwitch.setBounds (537, 21, 97, 96);
+    roomSlider.setBounds (635, 6, 55, 113);
+    spaceSlider.setBounds (693, -5, 50, 124);
+    volumeKnob.setBounds (741, 14, 120, 110);
+    musicBox.setBounds (musicBoxX, 17, 828, 230);
+    starCanvas.setBounds (0, 17, windowWidth, height - 17);
+    starCanvas.xOffset = musicBoxX;
+    musicBoxOverlay.setBounds (0, 0, windowWidth, 210);
+
+    // The overlay keeps the normal layout's size, cropped by the content in
+    // the minified one.
+    imageOverlay.setBounds (0, 0, getWidth(), juce::jmax (getHeight(), normalHeight));
+
+    windowZoom.zoomButton.setBounds (23, 8, 18, 18);
+    const auto listHeight = (int) ((float) windowZoom.list.items.size() * windowZoom.list.style.rowHeight
+                                   + 2.0f * windowZoom.list.cornerSize);
+    windowZoom.list.setBounds (zoomListX, zoomListY, zoomListWidth, listHeight);
+
+    background.render (*content, (float) windowWidth, (float) normalHeight);
+    repaint();
+}
+
+//==============================================================================
+void LulloAudioProcessorEditor::timerCallback()
+{
+    handleQueuedWindowEvents();
+
+    refreshParameterComponents (this);
+    roomSwitch.setDimming (getParameterValue (roomMixParameter));
+
+    const int numReady = audioProcessor.guiMidiFifo.fifo.getNumReady();
+    drainGuiMidiFifo (numReady);
+    showHostMidi (numReady);
+
+    starCanvas.advanceAnimation();
+    musicBox.advanceAnimation();
+}
+
+void LulloAudioProcessorEditor::handleQueuedWindowEvents()
+{
+    X11Display::wakeIfEventsQueued (*this);
+}
+
+void LulloAudioProcessorEditor::drainGuiMidiFifo (int numReady)
+{
+    auto& queue = audioProcessor.guiMidiFifo;
+    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+    queue.fifo.prepareToRead (numReady, start1, size1, start2, size2);
+
+    int copied = 0;
+    for (int i = 0; i < size1; ++i)
+        midiScratch[(size_t) copied++] = queue.slots[(size_t) (start1 + i)];
+    for (int i = 0; i < size2; ++i)
+        midiScratch[(size_t) copied++] = queue.slots[(size_t) (start2 + i)];
+
+    // The slots go back to the audio thread before any message is handled.
+    queue.fifo.finishedRead (size1 + size2);
+}
+
+void LulloAudioProcessorEditor::showHostMidi (int numMessages)
+{
+    const bool rising = isEternalCharacter();
+
+    for (int i = 0; i < numMessages; ++i)
+    {
+        const auto& message = midiScratch[(size_t) i];
+        const auto* bytes = message.getRawData();
+        const int size = message.getRawDataSize();
+        if (size < 1)
+            continue;
+
+        const int kind = bytes[0] & 0xf0;
+
+        if ((kind == 0x90 || kind == 0x80) && size >= 3)
+        {
+            if (kind == 0x90 && bytes[2] != 0)
+                showNoteOn (bytes[1], bytes[2], rising);
+        }
+        else if (kind == 0xb0 && size >= 3 && bytes[1] == 1)
+        {
+            starCanvas.twinkleAmount = (float) bytes[2] / 127.0f;
+        }
+    }
+}
+
+void LulloAudioProcessorEditor::showNoteOn (int note, juce::uint8 velocity, bool rising)
+{
+    if (note < MusicBox::lowestNote || note >= MusicBox::lowestNote + MusicBox::numTines)
+        return;
+
+    auto& tine = musicBox.tines[note - MusicBox::lowestNote];
+    tine.strike();
+
+    const double riseSeconds = rising ? getStarRiseSeconds (note, velocity) : 0.0;
+    starCanvas.addStar (tine.getAnchorPoint(), velocity, getStarTrailLength (note), rising, riseSeconds);
+}
+
+void LulloAudioProcessorEditor::playMusicBoxNote (int note, juce::Point<float> position)
+{
+    {
+        const juce::ScopedLock lock (audioProcessor.pendingUiNotesLock);
+        const juce::uint32 now = juce::Time::getMillisecondCounter();
+        auto& pending = audioProcessor.pendingUiNotes;
+
+        pending.addEvent (juce::MidiMessage (0x90, note & 0x7f, (int) combNoteVelocity), (int) now);
+
+        // Stamps are compared modulo 2^32, as the audio thread compares them,
+        // so the purge stays right near boot and across the counter's wrap.
+        keptUiNotes.clear();
+        for (const auto event : pending)
+            if (millisecondsBetween ((juce::uint32) event.samplePosition, now) <= (int) pendingNoteLifetimeMs)
+                keptUiNotes.addEvent (event.data, event.numBytes, event.samplePosition);
+
+        pending.swapWith (keptUiNotes);
+    }
+
+    const bool rising = isEternalCharacter();
+    const double riseSeconds = rising ? getStarRiseSeconds (note, combNoteVelocity) : 0.0;
+    starCanvas.addStar (position, combNoteVelocity, getStarTrailLength (note), rising, riseSeconds);
+}
+
+bool LulloAudioProcessorEditor::isEternalCharacter() const
+{
+    const auto* character = dynamic_cast<juce::AudioParameterChoice*> (getParameter (characterParameter));
+    return character != nullptr && character->getIndex() == 0;
+}
+
+//==============================================================================
+juce::AudioProcessorParameter* LulloAudioProcessorEditor::getParameter (int index) const
+{
+    if (! isValidParameterIndex (index))
+        return nullptr;
+
+    return audioProcessor.getParameters()[index];
+}
+
+void LulloAudioProcessorEditor::parameterValueChanged (THParameterComponent*, int index, float value)
+{
+    auto* parameter = getParameter (index);
+    if (parameter == nullptr)
+        return;
+
+    parameter->setValue (value);
+    parameter->sendValueChangedMessageToListeners (value);
+
+    valueTooltip.setText (getParameterValueText (index));
+}
+
+void LulloAudioProcessorEditor::parameterGestureBegan (THParameterComponent* source, int index)
+{
+    auto* parameter = getParameter (index);
+    if (parameter == nullptr)
+        return;
+
+    if (! gestureOpen[(size_t) index])
+    {
+        gestureOpen[(size_t) index] = true;
+        parameter->beginChangeGesture();
+    }
+
+    if (! isFloatParameter (index))
+        return;
+
+    valueTooltip.showFor (source, tooltipWidth, tooltipHeight, tooltipBelow, 0.0f,
+                          getTooltipOffset (index), tooltipJustification);
+    valueTooltip.setText (getParameterValueText (index));
+}
+
+void LulloAudioProcessorEditor::parameterGestureEnded (THParameterComponent*, int index)
+{
+    auto* parameter = getParameter (index);
+    if (parameter == nullptr)
+        return;
+
+    if (gestureOpen[(size_t) index])
+    {
+        gestureOpen[(size_t) index] = false;
+        parameter->endChangeGesture();
+    }
+
+    valueTooltip.shown = false;
+}
+
+float LulloAudioProcessorEditor::getParameterDefault (int index)
+{
+    if (! isValidParameterIndex (index))
+        return 0.0f;
+
+    const auto& row = parameterDescriptors[index];
+    const float minimum = row.getFieldAsFloat (row.minimum);
+    const float maximum = row.getFieldAsFloat (row.maximum);
+    return (row.getFieldAsFloat (row.defaultValue) - minimum) / (maximum - minimum);
+}
+
+float LulloAudioProcessorEditor::getParameterValue (int index)
+{
+    const auto* parameter = getParameter (index);
+    return parameter != nullptr ? parameter->getValue() : 0.0f;
+}
+
+juce::String LulloAudioProcessorEditor::getParameterValueText (int index) const
+{
+    const auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (getParameter (index));
+    if (parameter == nullptr)
+        return {};
+
+    return gainToDecibelText (gainToDecibels (parameter->get()));
+}
+
+juce::String gainToDecibelText (float decibels)
+{
+    const float shown = decibels > 6.0f ? std::round (decibels) : decibels;
+
+    if (shown < -99.99f)
+        return "-inf dB";
+
+    if (shown <= -10.0f)
+        return juce::String (shown, 1) + " dB";
+
+    if (decibels > 6.0f)
+        return juce::String ((int) shown) + " dB";
+
+    return juce::String (shown, 2) + " dB";
+}
+
+//==============================================================================
+void LulloAudioProcessorEditor::setMinified (bool minified)
+{
+    int height = normalHeight;
+
+    if (minified)
+    {
+        if (starCanvas.getParentComponent() == content.get())
+            content->removeChildComponent (&starCanvas);
+
+        height = minifiedHeight;
+    }
+    else if (starCanvas.getParentComponent() == nullptr)
+    {
+        content->addAndMakeVisible (starCanvas);
+    }
+
+    setSize (windowWidth, height);
+    repaint();
+}

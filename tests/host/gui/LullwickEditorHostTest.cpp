@@ -1,0 +1,381 @@
+// The built plug-in's window, opened by the test host in a real X window as
+// a Linux DAW opens it: what it shows, what its comb plays, what its
+// controls tell the host, and its zoom and minified layout.
+
+#include "EditorHostFixture.h"
+#include "tests/host/AudioAnalysis.h"
+#include "tools/artgen/TineGeometry.h"
+
+#include <X11/Xlib.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr int volumeIndex = 4;
+constexpr int roomIndex = 0;
+
+/** The machine-wide data folder the plug-in reads its pictures from and
+    keeps its settings in is /opt. The tests give their process a private
+    /opt of their own, holding the freshly built archive, so they neither
+    need the installed plug-in folder nor change it. */
+class PrivateDataFolder : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("lullwick-opt-" + std::to_string (::getpid()));
+        fs::create_directories (appdataFolder());
+        installArchive();
+
+        if (::unshare (CLONE_NEWNS) != 0 && ::unshare (CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return;
+
+        ready = ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+             && ::mount (root.c_str(), "/opt", nullptr, MS_BIND, nullptr) == 0;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all (root, ignored);
+    }
+
+    static fs::path productFolder() { return "/opt/Tarnholm/Lullwick"; }
+    static fs::path archivePath() { return productFolder() / "appdata" / "Assets.tha"; }
+    static fs::path settingsPath() { return productFolder() / "Lullwick.settings"; }
+
+    static void installArchive()
+    {
+        std::error_code ignored;
+        fs::copy_file (LULLWICK_ARTWORK_ARCHIVE, (ready ? archivePath() : appdataFolder() / "Assets.tha"),
+                       fs::copy_options::overwrite_existing, ignored);
+    }
+
+    static inline bool ready = false;
+
+private:
+    static fs::path appdataFolder() { return root / "Tarnholm" / "Lullwick" / "appdata"; }
+
+    static inline fs::path root;
+};
+
+const auto* const privateDataFolder = ::testing::AddGlobalTestEnvironment (new PrivateDataFolder);
+
+bool displayOffersOpenGL()
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    int opcode = 0, event = 0, error = 0;
+    const bool glx = XQueryExtension (display, "GLX", &opcode, &event, &error) != 0;
+    XCloseDisplay (display);
+    return glx;
+}
+
+/** The middle of tine i's metal, at a height every tine reaches, in window
+    pixels of the normal layout. */
+std::pair<int, int> tinePoint (int i)
+{
+    return { (int) ((TineGeometry::bodyLeft (i) + TineGeometry::bodyRight (i)) / 2.0f), 215 };
+}
+
+int tineOfNote (int note) { return note - TineGeometry::firstNote; }
+
+/** True when some pixel differs between the two pictures inside the box. */
+bool differsIn (const vsthost::RgbImage& a, const vsthost::RgbImage& b, int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (a.getPixel (x, y) != b.getPixel (x, y))
+                return true;
+    return false;
+}
+
+class LullwickEditor : public EditorHostTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorHostTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (! PrivateDataFolder::ready)
+            GTEST_SKIP() << "no private mount namespace for the data folder here";
+
+        std::error_code ignored;
+        fs::remove (PrivateDataFolder::settingsPath(), ignored);
+        PrivateDataFolder::installArchive();
+    }
+
+    vsthost::EditorSession* open()
+    {
+        vsthost::EditorOptions options;
+        options.audio.sampleRate = rate;
+        return openEditor (options);
+    }
+
+    /** Opens the zoom list from its button and clicks its row (0 "75%" to
+        5 "200%", 6 "Minify"), at the window's current zoom. */
+    void chooseZoomRow (int row, double zoom = 1.0)
+    {
+        ASSERT_TRUE (editor->click ((int) (32 * zoom), (int) (17 * zoom)));
+        ASSERT_TRUE (editor->idleFrames (4));
+        ASSERT_TRUE (editor->click ((int) (65 * zoom), (int) ((30 + 26 * row + 13) * zoom)));
+        ASSERT_TRUE (editor->idleFrames (6));
+    }
+
+    /** The audio since the last take, left channel, with a little more
+        rendered first so the notes have time to sound. */
+    std::vector<float> takeLeft (int settleMilliseconds)
+    {
+        EXPECT_TRUE (editor->idle (settleMilliseconds));
+        auto audio = editor->takeAudio();
+        return audio.empty() ? std::vector<float>() : audio[0];
+    }
+
+    /** Keeps a picture beside the test's other artefacts, to look at. */
+    static void keepPicture (const vsthost::RgbImage& picture, const std::string& name)
+    {
+        std::string error;
+        EXPECT_TRUE (picture.writePng (artifactPath (name), error)) << error;
+    }
+
+    static constexpr double rate = 44100.0;
+};
+} // namespace
+
+TEST_F (LullwickEditor, OpensAtItsSizeShowingTheArtworkAndTheVersion)
+{
+    ASSERT_NE (open(), nullptr);
+    EXPECT_EQ (editor->getEditorRect().width, 880);
+    EXPECT_EQ (editor->getEditorRect().height, 600);
+    ASSERT_TRUE (editor->idleFrames (10));
+
+    const auto picture = editor->screenshot();
+    ASSERT_EQ (picture.getWidth(), 880);
+    ASSERT_EQ (picture.getHeight(), 600);
+    keepPicture (picture, "editor-opened.png");
+
+    // The night-blue ground below the comb.
+    const auto ground = picture.getPixel (300, 450);
+    EXPECT_GT (ground.blue, ground.red + 60);
+    EXPECT_GT (ground.blue, ground.green + 20);
+
+    // Brushed steel on the tines: light and grey.
+    for (int i : { 0, 33, 65 })
+    {
+        const auto [x, y] = tinePoint (i);
+        const auto metal = picture.getPixel (x, y - 40);
+        EXPECT_GT (metal.red, 100) << i;
+        EXPECT_LT (std::abs (metal.red - metal.blue), 40) << i;
+    }
+
+    // The version label lightens the ground at the bottom right.
+    bool label = false;
+    for (int y = 575; y < 595 && ! label; ++y)
+        for (int x = 820; x < 864 && ! label; ++x)
+            label = picture.getPixel (x, y).red > ground.red + 20;
+    EXPECT_TRUE (label);
+
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, AClickOnATineIsHeardAtItsPitch)
+{
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (5));
+    editor->takeAudio();
+
+    const auto [x, y] = tinePoint (tineOfNote (72));
+    ASSERT_TRUE (editor->click (x, y));
+    const auto left = takeLeft (900);
+
+    const auto onsets = audiocheck::findOnsets (left, rate);
+    ASSERT_EQ (onsets.size(), 1u);
+    const double heard = audiocheck::strongestFrequencyNear (left, audiocheck::noteHz (72), rate,
+                                                             onsets[0] + 2205, 22050);
+    EXPECT_NEAR (heard, audiocheck::noteHz (72), 2.0);
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, AGlissandoPlaysEachTineItCrossesOnceInOrder)
+{
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (5));
+    editor->takeAudio();
+
+    // From the middle of note 41's tine to the middle of note 51's, slowly
+    // enough (about 0.5 s a tine) that the strikes stand apart.
+    const auto from = tinePoint (tineOfNote (41));
+    const auto to = tinePoint (tineOfNote (51));
+    ASSERT_TRUE (editor->drag (from.first, from.second, to.first, to.second, 300));
+    const auto left = takeLeft (600);
+
+    const auto onsets = audiocheck::findOnsets (left, rate);
+    std::string times;
+    for (auto onset : onsets)
+        times += std::to_string ((int) (1000.0 * (double) onset / rate)) + " ms ";
+    ASSERT_EQ (onsets.size(), 11u) << "strikes at " << times;
+
+    // Each strike brings in the next note's fundamental.
+    const auto span = (size_t) (0.25 * rate);
+    for (size_t i = 0; i < onsets.size(); ++i)
+    {
+        const double hz = audiocheck::noteHz (41 + (int) i);
+        const size_t before = onsets[i] > span ? onsets[i] - span : 0;
+        const double powerBefore = audiocheck::powerAt (left, before, onsets[i] - before, hz, rate);
+        const double powerAfter = audiocheck::powerAt (left, onsets[i] + (size_t) (0.01 * rate), span, hz, rate);
+        EXPECT_GT (powerAfter, 2.0 * powerBefore) << "note " << 41 + (int) i;
+    }
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, AHostNoteMovesItsTine)
+{
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (10));
+    const auto before = editor->screenshot();
+
+    editor->playNote (60, 100, 0.5);
+    ASSERT_TRUE (editor->idleFrames (6));
+    const auto after = editor->screenshot();
+    keepPicture (after, "editor-host-note.png");
+
+    const int tine = tineOfNote (60);
+    const int left = (int) TineGeometry::bodyLeft (tine) - 3, right = (int) TineGeometry::bodyRight (tine) + 3;
+    EXPECT_TRUE (differsIn (before, after, left, 40, right, 232));
+
+    // The tines far from it stay still.
+    const int far = tineOfNote (90);
+    EXPECT_FALSE (differsIn (before, after, (int) TineGeometry::bodyLeft (far) + 1, 100,
+                             (int) TineGeometry::bodyRight (far) - 1, 200));
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, DraggingTheVolumeKnobIsOneEditTheHostCanRead)
+{
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (5));
+
+    ASSERT_TRUE (editor->drag (801, 80, 801, 40, 10));
+    const auto automation = editor->getAutomation();
+    ASSERT_GE (automation.size(), 3u);
+    EXPECT_EQ (automation.front().type, vsthost::AutomationEvent::Type::beginEdit);
+    EXPECT_EQ (automation.back().type, vsthost::AutomationEvent::Type::endEdit);
+
+    float last = 0.0f;
+    for (const auto& event : automation)
+    {
+        EXPECT_EQ (event.index, volumeIndex);
+        if (event.type == vsthost::AutomationEvent::Type::value)
+            last = event.value;
+    }
+    EXPECT_GT (last, 0.5f);
+    EXPECT_FLOAT_EQ (plugin->getParameter (volumeIndex), last);
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, TheHostsRoomChangeMovesTheRoomSwitch)
+{
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (5));
+    const auto small = editor->screenshot();
+
+    plugin->setParameter (roomIndex, 1.0f);
+    ASSERT_TRUE (editor->idleFrames (5));
+    const auto large = editor->screenshot();
+
+    EXPECT_TRUE (differsIn (small, large, 537, 21, 634, 117));
+    EXPECT_TRUE (editor->getAutomation().empty());
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, MinifyResizesTheWindowAndIsKeptInTheSettings)
+{
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (5));
+
+    chooseZoomRow (6);
+    ASSERT_FALSE (editor->getSizeRequests().empty());
+    EXPECT_EQ (editor->getSizeRequests().back().width, 880);
+    EXPECT_EQ (editor->getSizeRequests().back().height, 260);
+    EXPECT_EQ (editor->getWindowSize().height, 260);
+    EXPECT_TRUE (fs::exists (PrivateDataFolder::settingsPath()));
+    EXPECT_TRUE (closeAndUnload());
+
+    // A new window opens minified, and choosing Minify again restores it.
+    ASSERT_NE (open(), nullptr);
+    EXPECT_EQ (editor->getEditorRect().height, 260);
+    ASSERT_TRUE (editor->idleFrames (5));
+    chooseZoomRow (6);
+    EXPECT_EQ (editor->getWindowSize().height, 600);
+    EXPECT_TRUE (closeAndUnload());
+
+    ASSERT_NE (open(), nullptr);
+    EXPECT_EQ (editor->getEditorRect().height, 600);
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, AStoredZoomOpensTheWindowAtThatScale)
+{
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (5));
+    chooseZoomRow (3);   // "150%"
+    EXPECT_TRUE (closeAndUnload());
+
+    ASSERT_NE (open(), nullptr);
+    EXPECT_EQ (editor->getEditorRect().width, 1320);
+    EXPECT_EQ (editor->getEditorRect().height, 900);
+    ASSERT_TRUE (editor->idleFrames (5));
+    chooseZoomRow (1, 1.5);   // back to "100%"
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, WithoutTheArchiveTheWindowOpensAndWorks)
+{
+    std::error_code ignored;
+    fs::remove (PrivateDataFolder::archivePath(), ignored);
+
+    ASSERT_NE (open(), nullptr);
+    EXPECT_EQ (editor->getEditorRect().width, 880);
+    ASSERT_TRUE (editor->idleFrames (10));
+
+    const auto picture = editor->screenshot();
+    EXPECT_TRUE (isNear (picture.getPixel (300, 450), { 0x00, 0x44, 0x88 }, 2));
+
+    ASSERT_TRUE (editor->drag (801, 80, 801, 40, 10));
+    EXPECT_FALSE (editor->getAutomation().empty());
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, OpensTwiceInOneProcess)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_NE (open(), nullptr) << i;
+        ASSERT_TRUE (editor->idleFrames (5));
+        EXPECT_TRUE (closeAndUnload()) << i;
+    }
+}
+
+TEST_F (LullwickEditor, KnowsWhetherTheDisplayOffersOpenGL)
+{
+    // Run once on a display with GLX and once without (see the test list);
+    // the window opens and draws either way.
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (10));
+    const auto picture = editor->screenshot();
+    keepPicture (picture, displayOffersOpenGL() ? "editor-opengl.png" : "editor-software.png");
+    EXPECT_GT (picture.getPixel (300, 450).blue, 100);
+    EXPECT_TRUE (closeAndUnload());
+}

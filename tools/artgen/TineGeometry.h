@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editor/TineOutlines.h"
+
+#include <array>
+
+/** Where the comb's 66 tines lie, as the editor's comb places them: one row
+    per tine, lowest note (MIDI 31) first.
+
+    The comb component sits at (26, 17) in the window's 880 x 600 content.
+    Its tines take mouse presses in (x + 1, y - 17, width, height) of their
+    outline, in the comb's own pixels, and draw their tip pictures at half
+    size into a 13 x 20 cell that stands on the comb's y 213. The artwork
+    has to put metal exactly there, so every picture works from these rows
+    in content pixels (see the helpers below). */
+namespace TineGeometry
+{
+inline constexpr int numTines = 66;
+inline constexpr int firstNote = 31;
+
+/** The comb component's position inside the content. */
+inline constexpr float combX = 26.0f;
+inline constexpr float combY = 17.0f;
+
+/** Tip cells: 13 x 20 content pixels, ending on the tines' free ends. */
+inline constexpr float cellWidth = 13.0f;
+inline constexpr float cellHeight = 20.0f;
+inline constexpr float tineEndY = 230.0f;
+inline constexpr float cellTopY = tineEndY - cellHeight;
+
+/** The comb's own table of tine outlines. */
+inline constexpr const auto& outlines = tineOutlines;
+
+/** Left edge of tine i's metal in content pixels: the hit area's left edge. */
+inline constexpr float bodyLeft (int i) { return outlines[(size_t) i].x + 1.0f + combX; }
+inline constexpr float bodyRight (int i) { return bodyLeft (i) + outlines[(size_t) i].width; }
+inline constexpr float bodyTop (int i) { return outlines[(size_t) i].y; }
+
+/** Left edge of tine i's tip cell in content pixels. */
+inline constexpr float cellLeft (int i) { return outlines[(size_t) i].imageCellX + combX; }
+} // namespace TineGeometry
