@@ -369,49 +369,40 @@ struct LulloVoice::Group
 
     Group (LulloVoice* const* groupVoices, int count) noexcept : numVoices (count)
     {
-        alignas (16) float lanes[13][maxVoices] = {};
+        for (int l = 0; l < numVoices; ++l)
+            voices[l] = groupVoices[l];
+
+        const auto biquadOf = [this] (Biquad4 LulloVoice::* filter)
+        {
+            Biquad4 lanes;
+            lanes.setCoefficients ({ lanesOf ([filter] (const LulloVoice& v) { return lane0 ((v.*filter).b0); }),
+                                     lanesOf ([filter] (const LulloVoice& v) { return lane0 ((v.*filter).b1); }),
+                                     lanesOf ([filter] (const LulloVoice& v) { return lane0 ((v.*filter).b2); }),
+                                     lanesOf ([filter] (const LulloVoice& v) { return lane0 ((v.*filter).a1); }),
+                                     lanesOf ([filter] (const LulloVoice& v) { return lane0 ((v.*filter).a2); }) });
+            lanes.z1 = lanesOf ([filter] (const LulloVoice& v) { return lane0 ((v.*filter).z1); });
+            lanes.z2 = lanesOf ([filter] (const LulloVoice& v) { return lane0 ((v.*filter).z2); });
+            return lanes;
+        };
+
+        resonator = biquadOf (&LulloVoice::bandPass);
+        smoothing = biquadOf (&LulloVoice::lowPass);
+        feedback = lanesOf ([] (const LulloVoice& v) { return lane0 (v.combFeedback); });
+        combGain = lanesOf ([] (const LulloVoice& v) { return lane0 (v.combGain); });
+        mix = lanesOf ([] (const LulloVoice& v) { return v.getResonatorMix(); });
+        dryMix = lanesOf ([] (const LulloVoice& v) { return 1.0f - v.getResonatorMix(); });
+
+        // The comb state exactly as each line holds it.
+        previousRead = lanesOf ([] (const LulloVoice& v) { return v.comb.previousRead; });
+        fraction = lanesOf ([] (const LulloVoice& v) { return v.comb.fraction; });
+        oneMinusFraction = lanesOf ([] (const LulloVoice& v) { return v.comb.oneMinusFraction; });
 
         for (int l = 0; l < numVoices; ++l)
         {
-            auto& v = *groupVoices[l];
-            voices[l] = &v;
-            const float share = v.getResonatorMix();
-
-            const float values[] = { lane0 (v.bandPass.b0), lane0 (v.bandPass.b1), lane0 (v.bandPass.b2),
-                                     lane0 (v.bandPass.a1), lane0 (v.bandPass.a2),
-                                     lane0 (v.lowPass.b0), lane0 (v.lowPass.b1), lane0 (v.lowPass.b2),
-                                     lane0 (v.lowPass.a1), lane0 (v.lowPass.a2),
-                                     lane0 (v.combFeedback), share, 1.0f - share };
-
-            for (int f = 0; f < 13; ++f)
-                lanes[f][l] = values[f];
-        }
-
-        const auto field = [&] (int f) { return Float4 (_mm_load_ps (lanes[f])); };
-        resonator.setCoefficients ({ field (0), field (1), field (2), field (3), field (4) });
-        smoothing.setCoefficients ({ field (5), field (6), field (7), field (8), field (9) });
-        feedback = field (10);
-        mix = field (11);
-        dryMix = field (12);
-
-        alignas (16) float gains[maxVoices] = {};
-        alignas (16) float state[6][maxVoices] = {};
-
-        for (int l = 0; l < numVoices; ++l)
-        {
-            auto& v = *voices[l];
-            gains[l] = lane0 (v.combGain);
-            state[0][l] = lane0 (v.bandPass.z1);
-            state[1][l] = lane0 (v.bandPass.z2);
-            state[2][l] = lane0 (v.lowPass.z1);
-            state[3][l] = lane0 (v.lowPass.z2);
-            state[4][l] = v.comb.previousRead;
-            state[5][l] = v.comb.fraction;
-
-            lines[l] = v.comb.buffer;
-            sizes[l] = v.comb.size;
-            readIndex[l] = v.comb.readIndex;
-            writeIndex[l] = v.comb.writeIndex;
+            lines[l] = voices[l]->comb.buffer;
+            sizes[l] = voices[l]->comb.size;
+            readIndex[l] = voices[l]->comb.readIndex;
+            writeIndex[l] = voices[l]->comb.writeIndex;
         }
 
         // Lanes without a voice run on zeros through a line of their own,
@@ -423,21 +414,18 @@ struct LulloVoice::Group
             readIndex[l] = 0;
             writeIndex[l] = 0;
         }
+    }
 
-        combGain = _mm_load_ps (gains);
-        resonator.z1 = _mm_load_ps (state[0]);
-        resonator.z2 = _mm_load_ps (state[1]);
-        smoothing.z1 = _mm_load_ps (state[2]);
-        smoothing.z2 = _mm_load_ps (state[3]);
-        previousRead = _mm_load_ps (state[4]);
+    /** One value per voice as the lanes of a vector; 0 in lanes without one. */
+    template <typename Field>
+    Float4 lanesOf (Field&& field) const noexcept
+    {
+        alignas (16) float values[maxVoices] = {};
 
-        // The fraction and its complement exactly as each line holds them.
-        alignas (16) float complement[maxVoices] = {};
         for (int l = 0; l < numVoices; ++l)
-            complement[l] = voices[l]->comb.oneMinusFraction;
+            values[l] = field (*voices[l]);
 
-        fraction = _mm_load_ps (state[5]);
-        oneMinusFraction = _mm_load_ps (complement);
+        return _mm_load_ps (values);
     }
 
     /** Hands each voice its lane of the filter and comb state. */
