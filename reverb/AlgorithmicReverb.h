@@ -122,7 +122,7 @@ public:
     PendingSetting<int> reverbType { roomTypeOne, roomTypeOne };
     bool preEqBypassed = false, postEqBypassed = false;
 
-    /** The block's input, one element per sample and channel; null when its
+    /** A piece's input, one element per sample and channel; null when its
         allocation failed. */
     Float4* workBuffer = nullptr;
     Float4 combOutputGain;
