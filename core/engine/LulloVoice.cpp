@@ -225,9 +225,14 @@ void LulloVoice::renderAlone (const SampleReader& reader, float* left, float* ri
         stopNote (0.0f, false);
 }
 
+bool LulloVoice::envelopeHoldsLevel() const noexcept
+{
+    return envelope.state == NoteEnvelope::sustain || envelope.state == NoteEnvelope::release;
+}
+
 bool LulloVoice::isSteady (const SampleReader& reader) const noexcept
 {
-    return reader.depth == 0.0 && (envelope.state == NoteEnvelope::sustain || envelope.state == NoteEnvelope::release);
+    return reader.depth == 0.0 && envelopeHoldsLevel();
 }
 
 float LulloVoice::getSteadyLevel() const noexcept
@@ -242,6 +247,9 @@ int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stri
     if (isSteady (reader))
         return readSteadySamples (reader, dry, stride, count, finished, vibratoStepsOwed);
 
+    if (reader.depth != 0.0)
+        return readVibratoSamples (reader, dry, stride, count, finished);
+
     for (int k = 0; k < count; ++k)
     {
         const int index = (int) playPosition;
@@ -250,23 +258,11 @@ int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stri
 
         dry[k * stride] = (envelope.getNextSample() * noteGain) * sample;
 
-        if (reader.depth == 0.0)
-        {
-            // The vibrato is silent, but its phase and fade-in run on so that
-            // a mod-wheel move later in the note picks them up where they are.
-            vibrato.advance();
-            fadeIn.next();
-            playPosition += reader.steadyStep;
-        }
-        else
-        {
-            const float wobble = vibrato.next();
-            const float fade = fadeIn.next();
-            float raise = fade * ((wobble + 1.0f) * 0.5f);
-            raise = (float) ((double) raise * reader.depth);
-            const double semitones = (double) (raise * vibratoDepth) + (double) playingDetune;
-            playPosition += getPitchStep (semitones, *reader.sound);
-        }
+        // The vibrato is silent, but its phase and fade-in run on so that a
+        // mod-wheel move later in the note picks them up where they are.
+        vibrato.advance();
+        fadeIn.next();
+        playPosition += reader.steadyStep;
 
         if (playPosition > reader.end)
         {
@@ -274,6 +270,61 @@ int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stri
             return k + 1;
         }
     }
+
+    return count;
+}
+
+int LulloVoice::readVibratoSamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished)
+{
+    // The pitch steps come first, for the whole chunk: they depend only on
+    // the vibrato and the fade-in, so their powers of two follow one another
+    // without waiting on the reading. A note that ends inside the chunk puts
+    // the vibrato and the fade-in back to where its last sample left them.
+    jassert (count <= chunkLength);
+    const float phaseBefore = vibrato.phase;
+    const int fadeBefore = fadeIn.position;
+    double steps[chunkLength];
+
+    for (int k = 0; k < count; ++k)
+    {
+        const float wobble = vibrato.next();
+        const float fade = fadeIn.next();
+        float raise = fade * ((wobble + 1.0f) * 0.5f);
+        raise = (float) ((double) raise * reader.depth);
+        const double semitones = (double) (raise * vibratoDepth) + (double) playingDetune;
+        steps[k] = getPitchStep (semitones, *reader.sound);
+    }
+
+    // An envelope that holds its level is read once.
+    const bool levelHeld = envelopeHoldsLevel();
+    const float heldGain = getSteadyLevel() * noteGain;
+
+    for (int k = 0; k < count; ++k)
+    {
+        const int index = (int) playPosition;
+        const float fraction = (float) (playPosition - index);
+        const float sample = (1.0f - fraction) * reader.source[index] + fraction * reader.source[index + 1];
+
+        dry[k * stride] = (levelHeld ? heldGain : envelope.getNextSample() * noteGain) * sample;
+        playPosition += steps[k];
+
+        if (playPosition > reader.end)
+        {
+            finished = true;
+
+            if (levelHeld)
+                envelope.value = getSteadyLevel();
+
+            vibrato.phase = phaseBefore;
+            vibrato.advance (k + 1);
+            fadeIn.position = fadeBefore;
+            fadeIn.skip (k + 1);
+            return k + 1;
+        }
+    }
+
+    if (levelHeld)
+        envelope.value = getSteadyLevel();
 
     return count;
 }

@@ -135,8 +135,15 @@ private:
     int readSteadySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished,
                            int* vibratoStepsOwed);
 
+    /** readDrySamples for a block with vibrato. */
+    int readVibratoSamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished);
+
     /** No vibrato this block, and an envelope stage that holds one level. */
     bool isSteady (const SampleReader& reader) const noexcept;
+
+    /** The envelope's sustain and release stages hold one level, which
+        getSteadyLevel gives, without changing state. */
+    bool envelopeHoldsLevel() const noexcept;
     float getSteadyLevel() const noexcept;
 
     /** Runs dry (every stride-th float) through the resonator, comb and
