@@ -417,8 +417,18 @@ void AlgorithmicReverb::processStereoPiece (float* const* channels, int numSampl
     // caller's buffers can be processed in place.
     interleaveChannels (channels, workBuffer, numChannels, numSamples);
 
-    const int layoutIndex = numChannels - 1;
-    const Float4 weight = point707x4();
+    // While the spread ramps, the early taps' gains move on every sample;
+    // while the decay, damping or modulation ramp, the combs' coefficients
+    // do; a NaN equaliser request restarts a glide on every sample. These
+    // need the chain one sample at a time. Otherwise the early reflections
+    // and each comb line run through a run of samples on their own.
+    if (settingsHoldStill())
+    {
+        for (int start = 0; start < numSamples; start += runLength)
+            processStereoRun (channels, start, std::min (runLength, numSamples - start), numChannels);
+
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -430,51 +440,159 @@ void AlgorithmicReverb::processStereoPiece (float* const* channels, int numSampl
 
         const SharedRamps ramps = advanceSharedRamps();
 
-        const Float4* frame = workBuffer + (size_t) i * (size_t) numChannels;
         Float4 pair[2];
-
-        if (numChannels == 2)
-        {
-            pair[0] = frame[0];
-            pair[1] = frame[1];
-        }
-        else
-        {
-            downmixLayoutToStereo (frame, pair, layoutIndex);
-        }
-
-        const Float4 wet = processStereoSample (pair[0], pair[1], ramps);
-        const Float4 wetLeft = broadcastLane0 (wet);
-        const Float4 wetRight = broadcastLane2 (wet);
-        const Float4 mono = (wetLeft + wetRight) * weight * (one() - width);
-
-        if (numChannels == 2)
-        {
-            const Float4 out = wet * width + mono;
-            channels[0][i] = lane0 (out);
-            channels[1][i] = lane0 (broadcastLane2 (out));
-            continue;
-        }
-
-        const Float4 wetPair[2] = { wetLeft, wetRight };
-        Float4 values[maxChannels];
-        upmixStereoToLayout (wetPair, values, layoutIndex);
-
-        for (int k = 0; k < numChannels; ++k)
-            channels[k][i] = lane0 (values[k] * width + mono);
+        readInputPair (i, numChannels, pair);
+        writeStereoOutput (channels, i, numChannels, processStereoSample (pair[0], pair[1], ramps), width);
     }
+}
+
+bool AlgorithmicReverb::settingsHoldStill() const noexcept
+{
+    return ! spread.isSmoothing() && ! decayTime.isSmoothing() && ! damping.isSmoothing()
+        && ! modulationRate.isSmoothing() && ! modulationDepth.isSmoothing() && equaliserRequestsSettle();
+}
+
+bool AlgorithmicReverb::equaliserRequestsSettle() const noexcept
+{
+    for (const auto* setting : { &preEqFrequency, &preEqQ, &preEqGainDb, &postEqFrequency, &postEqQ, &postEqGainDb })
+        if (setting->value != setting->value)
+            return false;
+
+    return true;
+}
+
+void AlgorithmicReverb::readInputPair (int i, int numChannels, Float4* pair) const noexcept
+{
+    const Float4* frame = workBuffer + (size_t) i * (size_t) numChannels;
+
+    if (numChannels == 2)
+    {
+        pair[0] = frame[0];
+        pair[1] = frame[1];
+    }
+    else
+    {
+        downmixLayoutToStereo (frame, pair, numChannels - 1);
+    }
+}
+
+void AlgorithmicReverb::processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept
+{
+    float frontLeft[runLength], frontRight[runLength];
+    float earlyLeftOut[runLength], earlyRightOut[runLength];
+    float combInLeft[runLength], combInRight[runLength];
+    float mix[runLength];
+    Float4 sumLeft[runLength], sumRight[runLength];
+
+    // Requests wait only at a block start; taken here they reach the
+    // pre-equaliser before its first sample, as they would one sample at a
+    // time, and the ramps below find nothing left to take.
+    advanceEqualiserGlides();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        Float4 pair[2];
+        readInputPair (start + i, numChannels, pair);
+        processStereoFront (pair[0], pair[1], frontLeft[i], frontRight[i]);
+    }
+
+    earlyLeft.processBlock (frontLeft, earlyLeftOut, numSamples);
+    earlyRight.processBlock (frontRight, earlyRightOut, numSamples);
+
+    // The ramps, in their order per sample, and the diffuser, which feeds
+    // the combs.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const SharedRamps ramps = advanceSharedRamps();
+        mix[i] = lane0 (ramps.mix);
+
+        const Float4 early = joinStereo (splat (earlyLeftOut[i]), splat (earlyRightOut[i]));
+        Float4 diffusedLeft, diffusedRight;
+        splitStereo (diffuser.process (cascadeStereo (early, diffuser.lastOutput)), diffusedLeft, diffusedRight);
+
+        const Float4 undiffused = one() - ramps.diffusion;
+        combInLeft[i] = lane0 (undiffused * splat (frontLeft[i]) + ramps.diffusion * diffusedLeft);
+        combInRight[i] = lane0 (undiffused * splat (frontRight[i]) + ramps.diffusion * diffusedRight);
+        sumLeft[i] = zero();
+        sumRight[i] = zero();
+    }
+
+    // Each comb line on its own through the run: a comb depends only on its
+    // input, and every sample's sums take the combs in the usual order.
+    for (unsigned int j = 0; j < combPairCount; ++j)
+    {
+        combsLeft[j].processBlock (combInLeft, sumLeft, combOutputGain, combSigns, numSamples);
+        combsRight[j].processBlock (combInRight, sumRight, combOutputGain, combSigns, numSamples);
+    }
+
+    modulatedLeft.processBlock (combInLeft, sumLeft, combOutputGain, combSigns, numSamples);
+    modulatedRight.processBlock (combInRight, sumRight, combOutputGain, combSigns, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const Float4 width = spread.getNextValue4();
+        const Float4 early = joinStereo (splat (earlyLeftOut[i]), splat (earlyRightOut[i]));
+        const Float4 wet = processStereoTail (sumLeft[i], sumRight[i], early, splat (mix[i]));
+        writeStereoOutput (channels, start + i, numChannels, wet, width);
+    }
+}
+
+Float4 AlgorithmicReverb::processStereoTail (const Float4& sumLeft, const Float4& sumRight, const Float4& early,
+                                             const Float4& mix) noexcept
+{
+    const Float4 late = joinStereo (hsum4 (sumLeft), hsum4 (sumRight));
+    Float4 allpassLeft, allpassRight;
+    splitStereo (outputAllpass.process (cascadeStereo (late, outputAllpass.lastOutput)), allpassLeft, allpassRight);
+
+    const Float4 equalisedLate = postEq.process (joinStereo (allpassLeft, allpassRight));
+    return splat (1.1f) * (equalisedLate * mix + early * point707x4() * (one() - mix));
+}
+
+void AlgorithmicReverb::writeStereoOutput (float* const* channels, int i, int numChannels,
+                                           const Float4& wet, const Float4& width) noexcept
+{
+    const Float4 wetLeft = broadcastLane0 (wet);
+    const Float4 wetRight = broadcastLane2 (wet);
+    const Float4 mono = (wetLeft + wetRight) * point707x4() * (one() - width);
+
+    if (numChannels == 2)
+    {
+        const Float4 out = wet * width + mono;
+        channels[0][i] = lane0 (out);
+        channels[1][i] = lane0 (broadcastLane2 (out));
+        return;
+    }
+
+    const Float4 wetPair[2] = { wetLeft, wetRight };
+    Float4 values[maxChannels];
+    upmixStereoToLayout (wetPair, values, numChannels - 1);
+
+    for (int k = 0; k < numChannels; ++k)
+        channels[k][i] = lane0 (values[k] * width + mono);
 }
 
 Float4 AlgorithmicReverb::processStereoSample (const Float4& left, const Float4& right, const SharedRamps& ramps) noexcept
 {
+    float frontLeft, frontRight;
+    processStereoFront (left, right, frontLeft, frontRight);
+
+    const Float4 earlyL = earlyLeft.process (frontLeft);
+    const Float4 earlyR = earlyRight.process (frontRight);
+    return processStereoLate (splat (frontLeft), splat (frontRight), earlyL, earlyR, ramps);
+}
+
+void AlgorithmicReverb::processStereoFront (const Float4& left, const Float4& right,
+                                            float& frontLeft, float& frontRight) noexcept
+{
     const Float4 delayed = preDelay.process (joinStereo (left, right));
     const Float4 equalised = preEq.process (delayed);
+    frontLeft = lane0 (equalised);
+    frontRight = lane0 (broadcastLane2 (equalised));
+}
 
-    Float4 inputLeft, inputRight;
-    splitStereo (equalised, inputLeft, inputRight);
-
-    const Float4 earlyL = earlyLeft.process (inputLeft);
-    const Float4 earlyR = earlyRight.process (inputRight);
+Float4 AlgorithmicReverb::processStereoLate (const Float4& inputLeft, const Float4& inputRight, const Float4& earlyL,
+                                             const Float4& earlyR, const SharedRamps& ramps) noexcept
+{
     const Float4 early = joinStereo (earlyL, earlyR);
 
     Float4 diffusedLeft, diffusedRight;
@@ -495,12 +613,7 @@ Float4 AlgorithmicReverb::processStereoSample (const Float4& left, const Float4&
     sumLeft += modulatedLeft.process (combInLeft) * combOutputGain * combSigns;
     sumRight += modulatedRight.process (combInRight) * combOutputGain * combSigns;
 
-    const Float4 late = joinStereo (hsum4 (sumLeft), hsum4 (sumRight));
-    Float4 allpassLeft, allpassRight;
-    splitStereo (outputAllpass.process (cascadeStereo (late, outputAllpass.lastOutput)), allpassLeft, allpassRight);
-
-    const Float4 equalisedLate = postEq.process (joinStereo (allpassLeft, allpassRight));
-    return splat (1.1f) * (equalisedLate * ramps.mix + early * point707x4() * (one() - ramps.mix));
+    return processStereoTail (sumLeft, sumRight, early, ramps.mix);
 }
 
 //==============================================================================
@@ -540,7 +653,7 @@ void AlgorithmicReverb::processMonoPiece (const float* input, float* output, int
 Float4 AlgorithmicReverb::processMonoSample (const Float4& input, const SharedRamps& ramps) noexcept
 {
     const Float4 equalised = preEq.process (preDelay.process (input));
-    const Float4 early = earlyLeft.process (equalised);
+    const Float4 early = earlyLeft.process (lane0 (equalised));
 
     // Mono runs each allpass as one four-stage cascade: the signal enters
     // lane 3 and leaves lane 0 three samples later.

@@ -41,8 +41,9 @@ class AlgorithmicReverb
 {
 public:
     /** Frames times channels the work buffer holds; longer blocks are
-        processed in pieces. */
-    static constexpr int workBufferSize = 262144;
+        processed in pieces, which gives the same output, since no state
+        depends on where a piece starts. */
+    static constexpr int workBufferSize = 8192;
     static constexpr int rampLength = 256;
     static constexpr int maxCombPairs = 5;
 
@@ -121,7 +122,7 @@ public:
     PendingSetting<int> reverbType { roomTypeOne, roomTypeOne };
     bool preEqBypassed = false, postEqBypassed = false;
 
-    /** The block's input, one element per sample and channel; null when its
+    /** A piece's input, one element per sample and channel; null when its
         allocation failed. */
     Float4* workBuffer = nullptr;
     Float4 combOutputGain;
@@ -146,6 +147,39 @@ private:
 
     /** The stereo chain for one input pair; returns the wet pair (Lw, Lw, Rw, Rw). */
     Float4 processStereoSample (const Float4& left, const Float4& right, const SharedRamps& ramps) noexcept;
+
+    /** The chain's start, up to the early reflections' input: the pre-delay
+        and the pre-equaliser, whose output's sides it returns. */
+    void processStereoFront (const Float4& left, const Float4& right, float& frontLeft, float& frontRight) noexcept;
+
+    /** The chain from the early reflections' outputs on. */
+    Float4 processStereoLate (const Float4& inputLeft, const Float4& inputRight, const Float4& earlyL,
+                              const Float4& earlyR, const SharedRamps& ramps) noexcept;
+
+    /** Up to runLength of a piece's samples from start on, stage by stage:
+        the early reflections and each comb line through the whole run in
+        turn; needs settingsHoldStill. */
+    void processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept;
+
+    /** The chain after the comb bank: the late pair through the output
+        allpass and the post-equaliser, mixed with the early pair. */
+    Float4 processStereoTail (const Float4& sumLeft, const Float4& sumRight, const Float4& early, const Float4& mix) noexcept;
+
+    /** True while no setting ramps whose steps change the lines' coefficients
+        or the early gains during a block. */
+    bool settingsHoldStill() const noexcept;
+
+    static constexpr int runLength = 256;
+
+    /** One output sample of a stereo piece from the wet pair. */
+    void writeStereoOutput (float* const* channels, int i, int numChannels, const Float4& wet, const Float4& width) noexcept;
+
+    /** The stereo pair of frame i of the work buffer. */
+    void readInputPair (int i, int numChannels, Float4* pair) const noexcept;
+
+    /** True when no equaliser request would stay pending once applied (a NaN
+        request is taken again on every sample). */
+    bool equaliserRequestsSettle() const noexcept;
     Float4 processMonoSample (const Float4& input, const SharedRamps& ramps) noexcept;
 
     template <typename CombLine>

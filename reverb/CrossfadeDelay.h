@@ -61,10 +61,60 @@ private:
         itself is the newer interpolation point. */
     Float4 readTap (int tap, const Float4& input) noexcept
     {
-        setDelay (tapDelays[tap]);
+        const bool uniform = buffer != nullptr && isUniform (tapDelays[tap]);
+
+        if (uniform)
+            setUniformDelay (lane0 (tapDelays[tap]));
+        else
+            setDelay (tapDelays[tap]);
+
         const Float4 previousInput = previousRead;
-        Float4 value = readInterpolated();
+        Float4 value = uniform ? readUniform() : readInterpolated();
         selectIfLess (value, delay, one(), oneMinusFraction * input + fraction * previousInput);
         return tapGains[tap] * value;
+    }
+
+    /** readInterpolated after setUniformDelay: one frame, read whole. */
+    Float4 readUniform() noexcept
+    {
+        const Float4 current = buffer[(int) lane0 (readPosition)];
+        const Float4 result = oneMinusFraction * current + fraction * previousRead;
+        previousRead = current;
+        return result;
+    }
+
+    static bool isUniform (const Float4& v) noexcept
+    {
+        return _mm_movemask_ps (_mm_cmpeq_ps (v.v, broadcastLane0 (v).v)) == 0xf;
+    }
+
+    /** setDelay for a delay that is the same in every lane: every lane then
+        reads the same frame, so whole frames are read in place of the
+        lane-by-lane gathers. Leaves the line as setDelay would. */
+    void setUniformDelay (float samples) noexcept
+    {
+        float d = 0.0f < samples ? samples : 0.0f;
+        const float length = (float) size;
+
+        if (length + 1.0f <= d)
+            d = length;
+
+        delay = splat (d);
+
+        const int whole = (int) d;
+        int read = writeIndex - whole;
+
+        if (read < 0)
+            read += size;
+
+        int previous = read - 1;
+
+        if (previous < 0)
+            previous += size;
+
+        readPosition = splat ((float) read);
+        previousRead = buffer[previous];
+        fraction = splat (d - (float) whole);
+        oneMinusFraction = one() - fraction;
     }
 };

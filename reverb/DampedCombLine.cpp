@@ -1,5 +1,7 @@
 #include "reverb/DampedCombLine.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr float twoPi = 3.14159265358979f * 2.0f;
@@ -22,4 +24,64 @@ void DampedCombLine::setDecayTime (const Float4& seconds) noexcept
     selectIfLess (x, x, splat (-exponentLimit), splat (-exponentLimit));
     selectIfGreaterEqual (x, x, splat (exponentLimit), splat (exponentLimit));
     feedback = exp4 (x);
+}
+
+void DampedCombLine::processBlock (const float* input, Float4* sums, const Float4& gain, const Float4& signs, int count) noexcept
+{
+    if (buffer == nullptr)
+    {
+        for (int t = 0; t < count; ++t)
+            sums[t] += process (splat (input[t])) * gain * signs;
+
+        return;
+    }
+
+    Float4 state = lowpassState, previous = previousRead;
+    const Float4 stateGain = lowpassGain, stateCoef = lowpassCoef, loopGain = feedback;
+    const Float4 newer = oneMinusFraction, older = fraction;
+    Float4* const frames = buffer;
+
+    // Each lane's read position: whole frames, exact in floating point.
+    alignas (16) float positions[4];
+    _mm_store_ps (positions, readPosition.v);
+    int reading[4] = { (int) positions[0], (int) positions[1], (int) positions[2], (int) positions[3] };
+    int writing = writeIndex;
+
+    for (int t = 0; t < count;)
+    {
+        // A run in which no position wraps.
+        int run = std::min (count - t, size - writing);
+
+        for (int k = 0; k < 4; ++k)
+            run = std::min (run, size - reading[k]);
+
+        const Float4* lane0Frames = frames + reading[0];
+        const Float4* lane1Frames = frames + reading[1];
+        const Float4* lane2Frames = frames + reading[2];
+        const Float4* lane3Frames = frames + reading[3];
+        Float4* written = frames + writing;
+
+        for (int j = 0; j < run; ++j)
+        {
+            const Float4 current = _mm_setr_ps (lane0Frames[j].v[0], lane1Frames[j].v[1],
+                                                lane2Frames[j].v[2], lane3Frames[j].v[3]);
+            const Float4 delayed = newer * current + older * previous;
+            previous = current;
+
+            state = stateGain * delayed - stateCoef * state;
+            written[j] = loopGain * state + loopGain * splat (input[t + j]);
+            sums[t + j] += state * gain * signs;
+        }
+
+        for (int k = 0; k < 4; ++k)
+            reading[k] = reading[k] + run < size ? reading[k] + run : 0;
+
+        writing = writing + run < size ? writing + run : 0;
+        t += run;
+    }
+
+    lowpassState = state;
+    previousRead = previous;
+    readPosition = make ((float) reading[0], (float) reading[1], (float) reading[2], (float) reading[3]);
+    writeIndex = writing;
 }

@@ -22,6 +22,10 @@ struct DampedCombLine : DelayLine4
         return damped;
     }
 
+    /** count samples of process, with the state kept in registers: for each
+        sample t, sums[t] += process (splat (input[t])) * gain * signs. */
+    void processBlock (const float* input, Float4* sums, const Float4& gain, const Float4& signs, int count) noexcept;
+
     Float4 lowpassState;
     Float4 lowpassCoef;
     Float4 lowpassGain = one();

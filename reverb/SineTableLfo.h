@@ -3,13 +3,15 @@
 #include "core/kit/Float4.h"
 
 /** Four sine LFOs read from one table by linear interpolation, each lane at
-    its own phase and rate. The output runs from 0 to 1. */
+    its own phase and rate. The output runs from 0 to 1.
+
+    The table is the same for every LFO, so the process holds one, made on
+    first use (thread-safe) and read-only from then on. */
 struct SineTableLfo
 {
     static constexpr int tableLength = 65536;
 
     SineTableLfo() noexcept;
-    ~SineTableLfo();
 
     SineTableLfo (const SineTableLfo&) = delete;
     SineTableLfo& operator= (const SineTableLfo&) = delete;
@@ -33,8 +35,8 @@ struct SineTableLfo
         return value;
     }
 
-    /** Null when its allocation failed. */
-    Float4* table = nullptr;
+    /** The process's table; null when its allocation failed. */
+    const Float4* table = nullptr;
     Float4 phase;
     Float4 increment;
     Float4 tableSize = splat ((float) tableLength);

@@ -1,5 +1,7 @@
 #include "core/engine/LulloSynth.h"
 
+#include "core/engine/LulloVoice.h"
+
 #include <algorithm>
 
 LulloSynth::LulloSynth() = default;
@@ -85,4 +87,9 @@ juce::SynthesiserVoice* LulloSynth::findVoiceToSteal (juce::SynthesiserSound* so
     // Only the spared notes are left: the highest goes before the lowest.
     jassert (low != nullptr);
     return top != nullptr ? top : low;
+}
+
+void LulloSynth::renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples)
+{
+    LulloVoice::renderInGroups (voices.begin(), voices.size(), outputAudio, startSample, numSamples);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/kit/FadeRamp.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <vector>
@@ -20,6 +22,10 @@ public:
         on the audio thread only. */
     double modWheel = 0.0;
 
+    /** The vibrato fade-in table every voice reads, filled by the first voice
+        prepared at a new rate; read-only while the voices render. */
+    FadeRamp vibratoFade;
+
 protected:
     /** The framework's stealing rules: a voice already playing the note, then
         the oldest released voice, the oldest without a key down and the oldest
@@ -28,6 +34,11 @@ protected:
         every steal; this one works in storage that addVoice reserved. */
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
                                               int midiNoteNumber) const override;
+
+    /** The voices in order, four sounding ones at a time as one filter
+        chain; the output is what rendering them one by one gives. */
+    void renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples) override;
+    using juce::Synthesiser::renderVoices;
 
 private:
     // Every voice that could take the note, oldest first. Only touched under

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/kit/Biquad4.h"
-#include "core/kit/DelayLine4.h"
 #include "core/kit/FadeRamp.h"
 #include "core/kit/Float4.h"
+#include "core/kit/MonoDelayLine.h"
 #include "core/kit/NoteEnvelope.h"
 #include "core/kit/VibratoLfo.h"
 
@@ -17,8 +17,12 @@ class LulloSynth;
     Character setting mixes in, a low-pass and a mod-wheel vibrato that fades
     in over the first 1.3 seconds.
 
-    All four lanes of the filters and the comb carry the same signal; lane 0
-    is the voice's output. */
+    All four lanes of the filters carry the same signal; lane 0 is the
+    voice's output. The comb line, which would carry the same value in every
+    lane too, holds one float per frame, and only as many frames as the
+    longest delay any note can ask for at the prepared rate; the vibrato's
+    fade-in reads the synthesiser's one table. A voice renders nothing until
+    it has been prepared. */
 class LulloVoice : public juce::SynthesiserVoice
 {
 public:
@@ -35,12 +39,25 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
 
     /** Sets the resonator and the vibrato fade-in up for the processor's
-        rate, and clears the comb and the band-pass. */
+        rate, sizes and clears the comb and clears the band-pass. Allocates:
+        never on the audio thread. */
     void prepare (double sampleRate);
+
+    /** The comb line's length at a rate: enough frames for the longest delay
+        any MIDI note can ask for, so that every read returns what a line of
+        combFrames would, and never more than combFrames. */
+    static int combLengthFor (double sampleRate) noexcept;
 
     /** Recomputes the band-pass and the comb delay from resonatorFrequency
         and resonatorSampleRate. */
     void updateResonator();
+
+    /** Renders the voices in order, as each one's renderNextBlock would, with
+        the output bit for bit the same: the sounding voices run four at a
+        time as the lanes of one filter chain. Other kinds of voice render on
+        their own, in their place in the order. */
+    static void renderInGroups (juce::SynthesiserVoice* const* voices, int numVoices,
+                                juce::AudioBuffer<float>& output, int startSample, int numSamples);
 
     double pitchRatio = 0.0;
     double playPosition = 0.0;
@@ -62,7 +79,7 @@ public:
     Float4 combGain = splat (0.5f);
     Float4 combDelay = zero();
     Biquad4 bandPass;
-    DelayLine4 comb;
+    MonoDelayLine comb;
     Float4 combFeedback = splat (0.76f);
 
     LulloSynth* owner = nullptr;
@@ -73,6 +90,8 @@ public:
     bool reversePlayback = false;
     bool playingReverse = false;
 
+    /** The longest comb line, for rates at which the notes' delays would
+        need more. */
     static constexpr int combFrames = 64000;
 
 private:
@@ -86,16 +105,53 @@ private:
         double steadyStep = 0.0;
     };
 
+    struct Group;
+
     static constexpr int chunkLength = 128;
 
-    /** Reads, interpolates and envelopes up to count samples into dry and
-        moves the play position on; stops after the sample that passes the
-        end, and sets finished then. Returns the samples read. */
-    int readDrySamples (const SampleReader& reader, float* dry, int count, bool& finished);
+    /** Checks that the voice has something to play (stopping a note that
+        cannot play) and sets the block's reading up; false when it renders
+        nothing. */
+    bool beginBlock (SampleReader& reader);
 
-    /** Runs dry through the resonator, comb and low-pass, adding the result
-        to the output channels. */
-    void resonateAndFilter (const float* dry, int count, float* left, float* right);
+    /** The voice's block from beginBlock on, alone; frees the voice when its
+        sample ends. */
+    void renderAlone (const SampleReader& reader, float* left, float* right, int numSamples);
+
+    /** Up to four voices that have begun their blocks, as one group. */
+    static void renderGroup (LulloVoice* const* voices, const SampleReader* readers, int numVoices,
+                             float* left, float* right, int numSamples);
+
+    /** Reads, interpolates and envelopes up to count samples into
+        dry[0], dry[stride], ... and moves the play position on; stops after
+        the sample that passes the end, and sets finished then. Returns the
+        samples read. */
+    int readDrySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished,
+                        int* vibratoStepsOwed = nullptr);
+
+    /** readDrySamples for a block without vibrato while the envelope holds
+        its level. The silent vibrato's steps are taken at the end, or added
+        to vibratoStepsOwed for the caller to take. */
+    int readSteadySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished,
+                           int* vibratoStepsOwed);
+
+    /** readDrySamples for a block with vibrato. */
+    int readVibratoSamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished);
+
+    /** No vibrato this block, and an envelope stage that holds one level. */
+    bool isSteady (const SampleReader& reader) const noexcept;
+
+    /** The envelope's sustain and release stages hold one level, which
+        getSteadyLevel gives, without changing state. */
+    bool envelopeHoldsLevel() const noexcept;
+    float getSteadyLevel() const noexcept;
+
+    /** Runs dry (every stride-th float) through the resonator, comb and
+        low-pass, adding the result to the output channels. */
+    void resonateAndFilter (const float* dry, int stride, int count, float* left, float* right);
+
+    /** The comb's share of the mix: none for a reversed note. */
+    float getResonatorMix() const noexcept;
 
     const LulloSound* getPlayingSound() const;
     void startReverseNote (const LulloSound& sound, float velocity, float noteSpan, double step);

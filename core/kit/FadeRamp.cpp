@@ -14,6 +14,7 @@ void FadeRamp::reserve (int entries) noexcept
     table.reset();
     table.reset (new (std::nothrow) float[(size_t) entries]);
     capacity = table != nullptr ? entries : 0;
+    values = table.get();
 }
 
 void FadeRamp::setLength (int entries) noexcept
@@ -25,11 +26,8 @@ void FadeRamp::setLength (int entries) noexcept
     }
 
     length = entries;
-
-    // A shorter ramp must not leave the read position on entries it no
-    // longer fills.
-    if (position >= length)
-        position = length > 0 ? length - 1 : 0;
+    clampPosition();
+    values = table.get();
 
     if (table == nullptr || entries <= 0)
         return;
@@ -39,4 +37,22 @@ void FadeRamp::setLength (int entries) noexcept
         const float shape = std::pow ((float) i / (float) entries, power);
         table[(size_t) i] = std::sin ((float) ((double) shape * 1.5707963267948966));
     }
+}
+
+void FadeRamp::shareTableOf (const FadeRamp& source) noexcept
+{
+    // No storage of its own: a later reserve gives it its own table again.
+    table.reset();
+    capacity = 0;
+    length = source.length;
+    values = source.values;
+    clampPosition();
+}
+
+void FadeRamp::clampPosition() noexcept
+{
+    // A shorter ramp must not leave the read position on entries it no
+    // longer fills.
+    if (position >= length)
+        position = length > 0 ? length - 1 : 0;
 }

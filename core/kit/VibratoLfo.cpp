@@ -41,7 +41,11 @@ float VibratoLfo::next() noexcept
 void VibratoLfo::advance() noexcept
 {
     phase += phaseIncrement;
+    foldPhase();
+}
 
+void VibratoLfo::foldPhase() noexcept
+{
     if (phase >= twoPi)
     {
         phase -= twoPi;
@@ -51,4 +55,10 @@ void VibratoLfo::advance() noexcept
         if (phase >= twoPi)
             phase = std::fmod (phase, twoPi);
     }
+}
+
+void VibratoLfo::advance (int steps) noexcept
+{
+    for (int i = 0; i < steps; ++i)
+        advance();
 }

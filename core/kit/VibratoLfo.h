@@ -18,6 +18,12 @@ struct VibratoLfo
         is not heard but whose phase must keep running. */
     void advance() noexcept;
 
+    /** advance(), steps times. */
+    void advance (int steps) noexcept;
+
+    /** The wrap of advance(), for a phase stepped on elsewhere. */
+    void foldPhase() noexcept;
+
     float frequency = 1.0f;
     float phase = 0.0f;
     float sampleRate = 0.0f;

@@ -1,9 +1,9 @@
 #include "core/plugin/LulloAudioProcessor.h"
 #include "core/plugin/MillisecondStamps.h"
 
-#include "core/engine/LulloSound.h"
 #include "core/engine/LulloVoice.h"
 #include "core/engine/SampleMap.h"
+#include "core/plugin/TineSounds.h"
 #include "reverb/ReverbParameterTable.h"
 
 #include <BinaryData.h>
@@ -61,32 +61,10 @@ void LulloAudioProcessor::addVoices()
 
 void LulloAudioProcessor::loadSampleSounds()
 {
-    juce::WavAudioFormat wavFormat;
+    tineSounds = TineSounds::get();
 
-    for (const auto& row : sampleMap)
-    {
-        int size = 0;
-        const auto* bytes = BinaryData::getNamedResource (row.resourceName, size);
-
-        // A resource that is missing or does not open as a WAV leaves its
-        // notes silent rather than taking the plug-in down.
-        if (bytes == nullptr || size <= 0)
-            continue;
-
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            wavFormat.createReaderFor (new juce::MemoryInputStream (bytes, (size_t) size, false), true));
-
-        if (reader == nullptr)
-            continue;
-
-        juce::BigInteger notes;
-        notes.setRange (row.lowestNote, row.highestNote - row.lowestNote + 1, true);
-
-        // The release lasts as long as the whole sample, so a note-off never
-        // cuts a tine short.
-        const auto seconds = reader->sampleRate > 0.0 ? (double) reader->lengthInSamples / reader->sampleRate : 0.0;
-        synth.addSound (new LulloSound (*reader, notes, row.rootNote, 0.0, seconds, seconds));
-    }
+    for (auto* sound : tineSounds->sounds)
+        synth.addSound (sound);
 }
 
 void LulloAudioProcessor::loadImpulseResponses()

@@ -4,6 +4,7 @@
 #include "core/plugin/MidiMessageFifo.h"
 #include "core/plugin/ParameterTable.h"
 #include "core/assets/SettingsStore.h"
+#include "core/plugin/TineSounds.h"
 #include "core/kit/SmoothedValue4.h"
 #include "reverb/AlgorithmicReverb.h"
 
@@ -77,6 +78,9 @@ public:
         voices: every channel message fits. A longer one arrives as an empty
         system-exclusive message at its place. */
     static constexpr int maxPassedMessageBytes = 3;
+
+    /** The decoded samples, shared with every other instance in the process. */
+    std::shared_ptr<const TineSounds> tineSounds;
 
     LulloSynth synth;
     std::array<juce::dsp::Convolution, 2> rooms;

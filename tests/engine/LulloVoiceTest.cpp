@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <memory>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -260,4 +262,178 @@ TEST (LulloVoice, AReusedVoiceKeepsItsFilterAndCombStateUntilPrepared)
     reused.voice->lowPass.reset();
     reused.play (62, 1.0f, 1.0f);
     EXPECT_EQ (maxDifference (reused.render (3000), expected), 0.0);
+}
+
+TEST (LulloVoice, ACombLineSizedForTheRateReadsWhatTheLongestLineReads)
+{
+    // The line only holds the longest delay a MIDI note can ask for; the
+    // longest line of all must give the same output for the lowest and the
+    // highest notes, at the lowest rate and at a high one.
+    for (const double sampleRate : { 44100.0, 192000.0 })
+    {
+        EXPECT_LT (LulloVoice::combLengthFor (sampleRate), LulloVoice::combFrames) << sampleRate;
+
+        for (const int note : { 0, 31, 96, 127 })
+        {
+            EmbeddedTine sized, longest;
+
+            for (auto* tine : { &sized, &longest })
+            {
+                tine->synth.setCurrentPlaybackSampleRate (sampleRate);
+                tine->voice->prepare (sampleRate);
+            }
+
+            longest.voice->comb.setSize (LulloVoice::combFrames);
+            longest.voice->updateResonator();
+            ASSERT_EQ (longest.voice->comb.size, LulloVoice::combFrames);
+
+            // Antique mixes the comb in; two notes in turn, so the second
+            // reads what the first left in the line.
+            for (auto* tine : { &sized, &longest })
+                tine->play (note, 1.0f, 1.0f);
+
+            const auto first = sized.render (6000);
+            EXPECT_EQ (maxDifference (first, longest.render (6000)), 0.0) << sampleRate << " " << note;
+            EXPECT_GT (first.getMagnitude (0, 0, 6000), 0.0f);
+
+            for (auto* tine : { &sized, &longest })
+                tine->play (note == 0 ? 127 : 0, 1.0f, 1.0f);
+
+            EXPECT_EQ (maxDifference (sized.render (6000), longest.render (6000)), 0.0) << sampleRate << " " << note;
+        }
+    }
+
+    // Past the rates any host runs at, the line stops growing.
+    EXPECT_EQ (LulloVoice::combLengthFor (2.0e6), LulloVoice::combFrames);
+}
+
+TEST (LulloVoice, AVoiceRendersNothingBeforeItIsPrepared)
+{
+    LulloSynth synth;
+    int size = 0;
+    const char* bytes = BinaryData::getNamedResource (sampleMap[4].resourceName, size);
+    auto reader = readerFor (bytes, (size_t) size);
+    juce::BigInteger notes;
+    notes.setRange (0, 128, true);
+    synth.addSound (new LulloSound (*reader, notes, 74, 0.0, 1.0, 1.0));
+    auto* voice = new LulloVoice (synth);
+    synth.addVoice (voice);
+    synth.setCurrentPlaybackSampleRate (rate);
+    synth.noteOn (1, 74, 1.0f);
+
+    juce::AudioBuffer<float> output (2, 512);
+    output.clear();
+    voice->renderNextBlock (output, 0, 512);
+
+    EXPECT_FALSE (voice->comb.hasBuffer());
+    EXPECT_EQ (output.getMagnitude (0, 512), 0.0f);
+}
+
+TEST (LulloVoice, AllVoicesOfASynthesiserReadOneFadeTable)
+{
+    EmbeddedTine tine;
+    auto* second = new LulloVoice (tine.synth);
+    tine.synth.addVoice (second);
+    second->prepare (rate);
+
+    EXPECT_EQ (tine.voice->fadeIn.values, tine.synth.vibratoFade.values);
+    EXPECT_EQ (second->fadeIn.values, tine.synth.vibratoFade.values);
+    EXPECT_EQ (second->fadeIn.length, 57329);
+}
+
+namespace
+{
+/** The synthesiser as it was before voices rendered in groups: every voice
+    on its own, in order. */
+struct OneVoiceAtATime : LulloSynth
+{
+    using juce::Synthesiser::renderVoices;
+
+    void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override
+    {
+        for (auto* voice : voices)
+            voice->renderNextBlock (output, startSample, numSamples);
+    }
+};
+} // namespace
+
+TEST (LulloVoice, VoicesRenderedInGroupsAddUpToTheVoicesRenderedOneByOne)
+{
+    // Short tines of different lengths, so that voices end at different
+    // points of a block, several in one chunk, and groups lose lanes; two
+    // rounds of notes, so that voices are reused with the state they kept.
+    std::vector<juce::MemoryBlock> wavs;
+    for (const int frames : { 300, 301, 700, 1000, 1333, 2500, 4000 })
+        wavs.push_back (shortWav (frames));
+
+    const auto build = [&] (LulloSynth& synth)
+    {
+        for (size_t i = 0; i < wavs.size(); ++i)
+        {
+            auto reader = readerFor (wavs[i].getData(), wavs[i].getSize());
+            juce::BigInteger notes;
+            notes.setRange (40 + 6 * (int) i, 6, true);
+            const double seconds = (double) reader->lengthInSamples / reader->sampleRate;
+            synth.addSound (new LulloSound (*reader, notes, 43 + 6 * (int) i, 0.0, seconds, seconds));
+        }
+
+        for (int v = 0; v < 11; ++v)
+            synth.addVoice (new LulloVoice (synth));
+
+        synth.setCurrentPlaybackSampleRate (rate);
+
+        for (int v = 0; v < synth.getNumVoices(); ++v)
+        {
+            auto* voice = static_cast<LulloVoice*> (synth.getVoice (v));
+            voice->prepare (rate);
+            voice->characterAmount = v % 3 == 0 ? 0.0f : 1.0f;
+            voice->characterDetune = 0.05f * (float) (v - 5);
+        }
+    };
+
+    LulloSynth grouped;
+    OneVoiceAtATime alone;
+    build (grouped);
+    build (alone);
+
+    for (const int channels : { 2, 1 })
+    {
+        for (int round = 0; round < 2; ++round)
+        {
+            juce::MidiBuffer midi;
+            for (int n = 0; n < 11; ++n)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 40 + n * 4 + round, 0.4f + 0.05f * (float) n), n * 37);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 0);
+
+            // First every voice forward without vibrato, the case whose lanes
+            // read their samples together; then some reversed, with vibrato.
+            for (auto* synth : { static_cast<LulloSynth*> (&grouped), static_cast<LulloSynth*> (&alone) })
+            {
+                synth->modWheel = round == 0 ? 0.0 : 0.7;
+
+                for (int v = 0; v < synth->getNumVoices(); ++v)
+                    static_cast<LulloVoice*> (synth->getVoice (v))->reversePlayback = round == 1 && v % 4 == 1;
+            }
+
+            for (int block = 0; block < 12; ++block)
+            {
+                // Late in the first round the wheel comes up, and the vibrato's
+                // silently stepped phase is heard.
+                if (round == 0 && block == 8)
+                    for (auto* synth : { static_cast<LulloSynth*> (&grouped), static_cast<LulloSynth*> (&alone) })
+                        synth->modWheel = 0.5;
+
+                juce::AudioBuffer<float> a (channels, 450), b (channels, 450);
+                a.clear();
+                b.clear();
+                grouped.renderNextBlock (a, midi, 0, 450);
+                alone.renderNextBlock (b, midi, 0, 450);
+                midi.clear();
+
+                for (int c = 0; c < channels; ++c)
+                    ASSERT_EQ (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), 450 * sizeof (float)), 0)
+                        << channels << " channels, round " << round << ", block " << block;
+            }
+        }
+    }
 }

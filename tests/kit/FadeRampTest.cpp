@@ -65,3 +65,27 @@ TEST (FadeRamp, WithoutStorageOrLengthItReadsZero)
     shortened.setLength (50);
     EXPECT_EQ (shortened.next(), shortened.table[49]);
 }
+
+TEST (FadeRamp, ASharingRampReadsTheSourceTableAtItsOwnPosition)
+{
+    FadeRamp source;
+    source.reserve (200);
+    source.setLength (150);
+
+    FadeRamp own, shared;
+    own.reserve (200);
+    own.setLength (150);
+    shared.shareTableOf (source);
+    EXPECT_EQ (shared.length, 150);
+    EXPECT_EQ (shared.table, nullptr);
+
+    source.next();
+    for (int i = 0; i < 160; ++i)
+        ASSERT_EQ (shared.next(), own.next()) << i;
+
+    // Given storage again, it fills a table of its own.
+    shared.reserve (100);
+    shared.setLength (100);
+    ASSERT_NE (shared.table, nullptr);
+    EXPECT_EQ (shared.values, shared.table.get());
+}

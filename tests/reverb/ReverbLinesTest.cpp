@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -28,7 +29,7 @@ TEST (MultiTapDelay, SumsEveryTapOfEveryLaneAndWritesWithoutRows)
     line.setSize (64);
 
     for (int n = 0; n < 20; ++n)
-        EXPECT_EQ (lane0 (line.process (splat (rampInput (n)))), 0.0f) << "no rows, no output";
+        EXPECT_EQ (lane0 (line.process (rampInput (n))), 0.0f) << "no rows, no output";
 
     line.tapRows = 2;
     line.tapDelays[0] = make (1.0f, 2.0f, 3.0f, 4.0f);
@@ -37,12 +38,87 @@ TEST (MultiTapDelay, SumsEveryTapOfEveryLaneAndWritesWithoutRows)
     line.tapGains[1] = make (2.0f, 1.0f, 0.0f, 0.0f);
 
     // The writes made without rows are in the line: input n = 20 sees 1 .. 20.
-    const Float4 out = line.process (splat (rampInput (20)));
+    const Float4 out = line.process (rampInput (20));
     const float expected = 1.0f * 20.0f + 0.5f * 19.0f + 0.25f * 18.0f + 0.125f * 17.0f
                          + 2.0f * 16.0f + 1.0f * (0.5f * 14.0f + 0.5f * 15.0f);
 
     for (int k = 0; k < 4; ++k)
         EXPECT_FLOAT_EQ (lane (out, k), expected);
+}
+
+namespace
+{
+/** The early line as four-lane frames with every row's delay set before its
+    read: the arithmetic the tap line must keep, read for read. */
+float fourLaneTapSum (DelayLine4& line, const MultiTapDelay& taps, float input)
+{
+    Float4 sum = zero();
+
+    for (int row = 0; row < taps.tapRows; ++row)
+    {
+        line.setDelay (taps.tapDelays[row]);
+        sum += taps.tapGains[row] * line.readInterpolated();
+    }
+
+    line.write (splat (input));
+    line.advanceWrite();
+    return lane0 (hsum4 (sum));
+}
+
+uint32_t bits (float f)
+{
+    uint32_t b;
+    std::memcpy (&b, &f, sizeof (b));
+    return b;
+}
+} // namespace
+
+TEST (MultiTapDelay, OneSampleOrABlockAtATimeItReadsWhatFourLaneFramesRead)
+{
+    // Whole and fractional taps, 0 (the oldest frame), the full length and
+    // past it, negative and NaN; blocks of every length up to the longest,
+    // mixed with single samples, so the history moves back many times.
+    constexpr int frames = 300;
+    MultiTapDelay blocks, single;
+    DelayLine4 reference;
+    blocks.setSize (frames);
+    single.setSize (frames);
+    reference.setSize (frames);
+
+    const Float4 delays[] = { make (1.0f, 2.5f, 0.0f, 299.0f), make (300.0f, 299.5f, 310.0f, 17.25f),
+                              make (-2.0f, std::nanf (""), 150.75f, 3.0f), make (64.0f, 128.0f, 0.5f, 1.5f),
+                              make (0.0f, 0.0f, 0.0f, 0.0f) };
+
+    for (auto* line : { &blocks, &single })
+    {
+        line->tapRows = 5;
+
+        for (int row = 0; row < 5; ++row)
+        {
+            line->tapDelays[row] = delays[row];
+            line->tapGains[row] = make (0.5f - 0.1f * (float) row, -0.25f, 0.125f * (float) row, 1.0f);
+        }
+    }
+
+    int n = 0;
+    const auto input = [] (int i) { return std::sin (0.37f * (float) i); };
+
+    for (const int length : { 1, 7, 4, 1024, 3, 1000, 1, 513, 1024, 2, 900 })
+    {
+        std::vector<float> in ((size_t) length), out ((size_t) length);
+
+        for (int i = 0; i < length; ++i)
+            in[(size_t) i] = input (n + i);
+
+        blocks.processBlock (in.data(), out.data(), length);
+
+        for (int i = 0; i < length; ++i, ++n)
+        {
+            const float expected = fourLaneTapSum (reference, single, in[(size_t) i]);
+            ASSERT_EQ (bits (lane0 (single.process (in[(size_t) i]))), bits (expected)) << "sample " << n;
+            ASSERT_EQ (bits (out[(size_t) i]), bits (expected)) << "sample " << n << " in a block of " << length;
+        }
+    }
 }
 
 TEST (CrossfadeDelay, GainsFadeOverExactly4096Samples)
@@ -130,6 +206,76 @@ TEST (DampedCombLine, FeedbackLosesSixtyDecibelsInTheDecayTime)
         const double expected = std::pow (10.0, -3.0 * c.delay / (c.rate * c.seconds));
         EXPECT_NEAR (lane0 (comb.feedback), expected, 1.0e-5 + expected * 1.0e-5) << c.delay << " samples, " << c.seconds << " s";
     }
+}
+
+namespace
+{
+/** Feeds the same input to one comb a block at a time and to its twin one
+    sample at a time, in blocks of many lengths, and compares the sums. */
+template <typename Comb>
+void expectBlocksSumWhatSamplesGive (Comb& blocks, Comb& single)
+{
+    const Float4 gain = splat (0.1f), signs = make (1.0f, -1.0f, 1.0f, -1.0f);
+    int n = 0;
+
+    for (const int length : { 1, 256, 17, 300, 299, 1000, 3 })
+    {
+        std::vector<float> input ((size_t) length);
+        std::vector<Float4> sums ((size_t) length, splat (0.5f)), expected ((size_t) length, splat (0.5f));
+
+        for (int i = 0; i < length; ++i)
+            input[(size_t) i] = std::sin (0.11f * (float) (n + i)) * (i % 7 == 0 ? 1.0f : 0.25f);
+
+        blocks.processBlock (input.data(), sums.data(), gain, signs, length);
+
+        for (int i = 0; i < length; ++i, ++n)
+        {
+            expected[(size_t) i] += single.process (splat (input[(size_t) i])) * gain * signs;
+
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ (bits (lane (sums[(size_t) i], k)), bits (lane (expected[(size_t) i], k))) << "sample " << n << " lane " << k;
+        }
+    }
+
+    EXPECT_EQ (blocks.writeIndex, single.writeIndex);
+}
+} // namespace
+
+TEST (DampedCombLine, ABlockAtATimeSumsWhatOneSampleAtATimeGives)
+{
+    // Four different delays, one of them the longest the line holds, so the
+    // lanes wrap at different samples, inside and across blocks.
+    DampedCombLine blocks, single;
+
+    for (auto* comb : { &blocks, &single })
+    {
+        comb->setSize (300);
+        comb->sampleRate = splat (44100.0f);
+        comb->setDelay (make (37.5f, 299.0f, 120.25f, 1.0f));
+        comb->setDecayTime (splat (0.5f));
+        comb->setDampingFrequency (splat (6000.0f));
+    }
+
+    expectBlocksSumWhatSamplesGive (blocks, single);
+}
+
+TEST (ModulatedCombLine, ABlockAtATimeSumsWhatOneSampleAtATimeGives)
+{
+    // A sweep deep enough to reach back past the line's start.
+    ModulatedCombLine blocks, single;
+
+    for (auto* comb : { &blocks, &single })
+    {
+        comb->setSize (300);
+        comb->sampleRate = splat (44100.0f);
+        comb->setDelay (make (37.5f, 299.0f, 120.25f, 1.0f));
+        comb->setDecayTime (splat (0.5f));
+        comb->setDampingFrequency (splat (6000.0f));
+        comb->depth = make (40.0f, 150.5f, 3.25f, 299.0f);
+        comb->lfo.increment = make (300.0f, -70.0f, 1.5f, 9000.0f);
+    }
+
+    expectBlocksSumWhatSamplesGive (blocks, single);
 }
 
 TEST (DampedCombLine, DecayTooShortForTheExponentGivesNoFeedback)
