@@ -18,6 +18,7 @@
 //
 // Usage: PerformanceBench [seconds of CPU per row, default 3] [row to run alone]
 
+#include "bench/plugin/StockSampler.h"
 #include "core/plugin/LulloAudioProcessor.h"
 #include "core/engine/SampleMap.h"
 #include "reverb/ReverbParameterTable.h"
@@ -315,26 +316,7 @@ double largeRoomAlone (double cpuSeconds)
 double stockSampler (double cpuSeconds)
 {
     juce::Synthesiser synth;
-
-    for (int i = 0; i < LulloAudioProcessor::numVoices; ++i)
-        synth.addVoice (new juce::SamplerVoice());
-
-    juce::WavAudioFormat wav;
-
-    for (const auto& row : sampleMap)
-    {
-        int size = 0;
-        const char* data = BinaryData::getNamedResource (row.resourceName, size);
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            wav.createReaderFor (new juce::MemoryInputStream (data, (size_t) size, false), true));
-
-        juce::BigInteger notes;
-        notes.setRange (row.lowestNote, row.highestNote - row.lowestNote + 1, true);
-        const double seconds = (double) reader->lengthInSamples / reader->sampleRate;
-        synth.addSound (new juce::SamplerSound (row.resourceName, *reader, notes, row.rootNote, 0.0, seconds, seconds));
-    }
-
-    synth.setCurrentPlaybackSampleRate (sampleRate);
+    setUpStockSampler (synth, sampleRate);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;

@@ -4,6 +4,7 @@
 // the same samples through the framework's stock sampler voice, without the
 // rooms, the resonator or the vibrato.
 
+#include "bench/plugin/StockSampler.h"
 #include "core/plugin/LulloAudioProcessor.h"
 #include "core/engine/SampleMap.h"
 
@@ -92,24 +93,7 @@ void BM_ProcessorNoNote (benchmark::State& state) { processorCase (state, 1, 0);
 void BM_StockSampler66Voices (benchmark::State& state)
 {
     juce::Synthesiser synth;
-    for (int i = 0; i < LulloAudioProcessor::numVoices; ++i)
-        synth.addVoice (new juce::SamplerVoice());
-
-    juce::WavAudioFormat wav;
-    for (const auto& row : sampleMap)
-    {
-        int size = 0;
-        const char* data = BinaryData::getNamedResource (row.resourceName, size);
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            wav.createReaderFor (new juce::MemoryInputStream (data, (size_t) size, false), true));
-
-        juce::BigInteger notes;
-        notes.setRange (row.lowestNote, row.highestNote - row.lowestNote + 1, true);
-        const double seconds = (double) reader->lengthInSamples / reader->sampleRate;
-        synth.addSound (new juce::SamplerSound (row.resourceName, *reader, notes, row.rootNote, 0.0, seconds, seconds));
-    }
-
-    synth.setCurrentPlaybackSampleRate (sampleRate);
+    setUpStockSampler (synth, sampleRate);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
