@@ -57,6 +57,10 @@ LulloAudioProcessorEditor::LulloAudioProcessorEditor (LulloAudioProcessor& p)
 {
     keptUiNotes.ensureSize (4096);
 
+    // Every picture of the window is asked for below: decoding them all at
+    // once, on a few threads, is most of what opening the window costs.
+    assetArchive.preloadImages();
+
     attachOpenGLWhereAvailable();
     loadBackground();
 

@@ -3,7 +3,9 @@
 #include "core/assets/PngDecoder.h"
 #include "core/assets/SharedDataFolder.h"
 
+#include <atomic>
 #include <cstring>
+#include <vector>
 
 juce::File findDataFile (const juce::String& productName, const juce::String& relativePath)
 {
@@ -173,8 +175,97 @@ juce::String AssetArchive::cacheKey (const char* name, size_t nameLength)
     return juce::String::toHexString (name, (int) nameLength, 0);
 }
 
+namespace
+{
+/** One entry waiting to be decoded, and the picture it gives. */
+struct PendingPicture
+{
+    std::string name;
+    std::shared_ptr<const void> bytes;
+    int size = 0;
+    juce::Image image;
+};
+
+/** Decodes pictures from a shared list until none is left; several run at
+    once, each taking the next picture nobody has taken. */
+void decodeUntilDone (std::vector<PendingPicture>& pictures, std::atomic<size_t>& next)
+{
+    for (auto i = next++; i < pictures.size(); i = next++)
+        pictures[i].image = PngDecoder::decode (pictures[i].bytes.get(), (size_t) pictures[i].size);
+}
+
+class PictureDecoder : public juce::Thread
+{
+public:
+    PictureDecoder (std::vector<PendingPicture>& p, std::atomic<size_t>& n)
+        : juce::Thread ("Lullwick picture decoder"), pictures (p), next (n) {}
+
+    void run() override { decodeUntilDone (pictures, next); }
+
+private:
+    std::vector<PendingPicture>& pictures;
+    std::atomic<size_t>& next;
+};
+} // namespace
+
+void AssetArchive::preloadImages()
+{
+    if (! isOpen())
+        return;
+
+    // The file is read here, on the caller's thread; only the decoding,
+    // which owns nothing but its own bytes and picture, is shared out.
+    std::vector<PendingPicture> pictures;
+    const auto* names = static_cast<const char*> (directory.getData()) + headerSize;
+
+    for (juce::uint32 i = 0; i < numEntries; ++i)
+    {
+        const auto* slot = names + (size_t) nameSize * i;
+        const auto length = ::strnlen (slot, (size_t) nameSize);
+        if (length >= (size_t) nameSize)
+            continue;
+
+        if (auto entry = readEntry ((int) i))
+        {
+            const void* bytes = entry->bytes.get();
+            const int size = entry->size;
+            pictures.push_back ({ std::string (slot, length), std::shared_ptr<const void> (entry, bytes), size, {} });
+        }
+    }
+
+    std::atomic<size_t> next { 0 };
+    const auto numHelpers = (size_t) juce::jlimit (0, 3, juce::SystemStats::getNumCpus() - 1);
+    std::vector<std::unique_ptr<PictureDecoder>> helpers;
+
+    for (size_t i = 0; i < numHelpers && i + 1 < pictures.size(); ++i)
+    {
+        auto helper = std::make_unique<PictureDecoder> (pictures, next);
+        if (helper->startThread())
+            helpers.push_back (std::move (helper));
+    }
+
+    decodeUntilDone (pictures, next);
+
+    for (auto& helper : helpers)
+        helper->waitForThreadToExit (-1);
+
+    for (auto& picture : pictures)
+        preloadedImages[picture.name] = std::move (picture.image);
+}
+
 juce::Image AssetArchive::loadImage (const char* name)
 {
+    if (name != nullptr && ! preloadedImages.empty())
+    {
+        const auto found = preloadedImages.find (std::string (name, ::strnlen (name, (size_t) nameSize)));
+        if (found != preloadedImages.end())
+        {
+            auto image = std::move (found->second);
+            preloadedImages.erase (found);
+            return image;
+        }
+    }
+
     int size = 0;
     const auto* bytes = getEntry (name, size);
 

@@ -4,7 +4,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 /** The existing file or folder at relativePath ("/"-separated) inside
     <common application data>/Tarnholm/<productName>, or an empty File when
@@ -41,6 +43,13 @@ public:
         artwork has. */
     juce::Image loadImage (const char* name);
 
+    /** Decodes every picture of the archive at once, on a few threads, and
+        keeps each until loadImage asks for it, which then only hands it out
+        (once: a later loadImage of the name decodes it again). A window
+        that loads all its pictures opens in a fraction of the time.
+        Nothing happens for an archive that did not open. */
+    void preloadImages();
+
     /** True when the file opened and its directory was read. */
     bool isOpen() const;
 
@@ -63,6 +72,7 @@ private:
     static juce::String cacheKey (const char* name, size_t nameLength);
 
     juce::HashMap<juce::String, std::shared_ptr<CachedEntry>> cache { 101 };
+    std::map<std::string, juce::Image> preloadedImages;
     std::unique_ptr<juce::FileInputStream> stream;
     juce::MemoryBlock directory;
     juce::uint32 numEntries = 0;

@@ -222,6 +222,41 @@ TEST_F (AssetArchiveTest, LoadsPicturesAndReleasesTheirBytes)
         EXPECT_TRUE (archive.loadImage (name).isNull()) << name;
 }
 
+TEST_F (AssetArchiveTest, PreloadedPicturesAreTheOnesLoadImageDecodes)
+{
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < 24; ++i)
+        entries.push_back ({ "picture-" + std::to_string (i) + ".png", pngOf (3 + i, 2 + i % 5) });
+    entries.push_back ({ "cut.png", pngOf (6, 4).substr (0, 60) });
+    const auto file = write (rawArchive (entries));
+
+    AssetArchive plain (file), preloaded (file);
+    preloaded.preloadImages();
+
+    for (const auto& entry : entries)
+    {
+        const auto expected = plain.loadImage (entry.name.c_str());
+        const auto image = preloaded.loadImage (entry.name.c_str());
+        ASSERT_EQ (image.isValid(), expected.isValid()) << entry.name;
+        if (! expected.isValid())
+            continue;
+
+        ASSERT_EQ (image.getBounds(), expected.getBounds()) << entry.name;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ASSERT_EQ (image.getPixelAt (x, y), expected.getPixelAt (x, y)) << entry.name;
+
+        // Handed out once; the next call decodes the file's bytes again.
+        EXPECT_TRUE (preloaded.loadImage (entry.name.c_str()).isValid()) << entry.name;
+    }
+
+    EXPECT_TRUE (preloaded.loadImage ("missing.png").isNull());
+
+    AssetArchive closed (dataRoot.root.getChildFile ("none.tha"));
+    closed.preloadImages();
+    EXPECT_TRUE (closed.loadImage ("picture-0.png").isNull());
+}
+
 TEST_F (AssetArchiveTest, DamagedFilesGiveMissesNeverOverReads)
 {
     const auto good = rawArchive ({ { "a.png", "AAAA" }, { "b.png", "BBBB" } });
