@@ -27,10 +27,9 @@ for tool in clang-14 clang++-14 cmake ninja xxd; do
     }
 done
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DLULLWICK_FUZZ=ON -DLULLWICK_BUILD_TESTS=OFF -DLULLWICK_BUILD_BENCHMARKS=OFF
-cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+# The fuzz preset of CMakePresets.json configures $build; only the fuzzers
+# are built.
+(cd "$root" && cmake --preset fuzz && cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}")
 
 # The corpora the runs grow and the fuzzers' scratch files (the stand-in for
 # the machine's shared data folder among them) live here and go at the end;

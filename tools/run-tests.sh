@@ -7,17 +7,15 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 
-release="$root/build/release"
-cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$release" -j "$jobs"
-ctest --test-dir "$release" --output-on-failure -j "$jobs"
-
-sanitize="$root/build/sanitize"
-cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DLULLWICK_SANITIZE=ON -DLULLWICK_BUILD_BENCHMARKS=OFF
-cmake --build "$sanitize" -j "$jobs" --target lullwick_unit_tests lullwick-samplegen
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -L unit
+# The configurations are the presets of CMakePresets.json, which a developer
+# uses the same way: cmake --preset NAME, cmake --build --preset NAME,
+# ctest --preset NAME.
+cd "$root"
+for preset in release sanitizers; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+done
 
 if [ -f "$root/tools/run-fuzzers.sh" ]; then
     bash "$root/tools/run-fuzzers.sh"
