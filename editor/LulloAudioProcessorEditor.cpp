@@ -1,6 +1,5 @@
 #include "editor/LulloAudioProcessorEditor.h"
 
-#include "core/plugin/MillisecondStamps.h"
 #include "editor/X11Display.h"
 
 #include <LullwickFonts.h>
@@ -55,8 +54,6 @@ LulloAudioProcessorEditor::LulloAudioProcessorEditor (LulloAudioProcessor& p)
       assetArchive (findDataFile ("Lullwick", "appdata/Assets.tha")),
       midiScratch ((size_t) MidiMessageFifo::capacity)
 {
-    keptUiNotes.ensureSize (4096);
-
     // Every picture of the window is asked for below: decoding them all at
     // once, on a few threads, is most of what opening the window costs.
     assetArchive.preloadImages();
@@ -162,8 +159,7 @@ void LulloAudioProcessorEditor::setupWindowZoom()
 
 void LulloAudioProcessorEditor::flushGuiMidiFifo()
 {
-    auto& fifo = audioProcessor.guiMidiFifo.fifo;
-    fifo.finishedRead (fifo.getNumReady());
+    audioProcessor.guiMidiFifo.discardReady();
 }
 
 bool LulloAudioProcessorEditor::isMinified() const
@@ -233,9 +229,7 @@ void LulloAudioProcessorEditor::timerCallback()
     refreshParameterComponents (this);
     roomSwitch.setDimming (getParameterValue (roomMixParameter));
 
-    const int numReady = audioProcessor.guiMidiFifo.fifo.getNumReady();
-    drainGuiMidiFifo (numReady);
-    showHostMidi (numReady);
+    showHostMidi (drainGuiMidiFifo (audioProcessor.guiMidiFifo.getNumReady()));
 
     starCanvas.advanceAnimation();
     musicBox.advanceAnimation();
@@ -246,20 +240,10 @@ void LulloAudioProcessorEditor::handleQueuedWindowEvents()
     X11Display::wakeIfEventsQueued (*this);
 }
 
-void LulloAudioProcessorEditor::drainGuiMidiFifo (int numReady)
+int LulloAudioProcessorEditor::drainGuiMidiFifo (int numReady)
 {
-    auto& queue = audioProcessor.guiMidiFifo;
-    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
-    queue.fifo.prepareToRead (numReady, start1, size1, start2, size2);
-
-    int copied = 0;
-    for (int i = 0; i < size1; ++i)
-        midiScratch[(size_t) copied++] = queue.slots[(size_t) (start1 + i)];
-    for (int i = 0; i < size2; ++i)
-        midiScratch[(size_t) copied++] = queue.slots[(size_t) (start2 + i)];
-
     // The slots go back to the audio thread before any message is handled.
-    queue.fifo.finishedRead (size1 + size2);
+    return audioProcessor.guiMidiFifo.read (midiScratch.data(), juce::jmin (numReady, (int) midiScratch.size()));
 }
 
 void LulloAudioProcessorEditor::showHostMidi (int numMessages)
@@ -302,22 +286,8 @@ void LulloAudioProcessorEditor::showNoteOn (int note, juce::uint8 velocity, bool
 
 void LulloAudioProcessorEditor::playMusicBoxNote (int note, juce::Point<float> position)
 {
-    {
-        const juce::ScopedLock lock (audioProcessor.pendingUiNotesLock);
-        const juce::uint32 now = juce::Time::getMillisecondCounter();
-        auto& pending = audioProcessor.pendingUiNotes;
-
-        pending.addEvent (juce::MidiMessage (0x90, note & 0x7f, (int) combNoteVelocity), (int) now);
-
-        // Stamps are compared modulo 2^32, as the audio thread compares them,
-        // so the purge stays right near boot and across the counter's wrap.
-        keptUiNotes.clear();
-        for (const auto event : pending)
-            if (millisecondsBetween ((juce::uint32) event.samplePosition, now) <= (int) pendingNoteLifetimeMs)
-                keptUiNotes.addEvent (event.data, event.numBytes, event.samplePosition);
-
-        pending.swapWith (keptUiNotes);
-    }
+    audioProcessor.addPendingUiNote (juce::MidiMessage (0x90, note & 0x7f, (int) combNoteVelocity),
+                                     juce::Time::getMillisecondCounter());
 
     const bool rising = isEternalCharacter();
     const double riseSeconds = rising ? getStarRiseSeconds (note, combNoteVelocity) : 0.0;

@@ -51,8 +51,6 @@ public:
     static constexpr int minifiedHeight = 260;
     static constexpr int timerMilliseconds = 16;
 
-    /** Comb notes older than this are dropped if no audio block took them. */
-    static constexpr juce::uint32 pendingNoteLifetimeMs = 500;
     static constexpr juce::uint8 combNoteVelocity = 70;
 
     explicit LulloAudioProcessorEditor (LulloAudioProcessor& p);
@@ -118,7 +116,7 @@ private:
     void setupWindowZoom();
     void flushGuiMidiFifo();
 
-    void drainGuiMidiFifo (int numReady);
+    int drainGuiMidiFifo (int numReady);
     void showHostMidi (int numMessages);
     void showNoteOn (int note, juce::uint8 velocity, bool rising);
     void handleQueuedWindowEvents();
@@ -128,9 +126,6 @@ private:
     // Room for every message the queue can hold, so a tick takes everything
     // that is ready; made once with the window.
     std::vector<juce::MidiMessage> midiScratch;
-
-    // The comb notes kept by a purge; swapped with the processor's buffer.
-    juce::MidiBuffer keptUiNotes;
 
     // Which parameters have a gesture open, so the host never sees an end
     // without its begin, nor two begins in a row.

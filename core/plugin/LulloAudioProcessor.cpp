@@ -40,6 +40,7 @@ LulloAudioProcessor::LulloAudioProcessor (EditorFactory factory)
     // So that the editor's appends, made under the lock the audio thread
     // tries, do not allocate there.
     pendingUiNotes.ensureSize (reservedUiNoteBytes);
+    keptUiNotes.ensureSize (reservedUiNoteBytes);
 }
 
 LulloAudioProcessor::~LulloAudioProcessor() = default;
@@ -223,6 +224,21 @@ void LulloAudioProcessor::mergePendingUiNotes (juce::MidiBuffer& midi, int numSa
     }
 
     pendingUiNotes.clear();
+}
+
+void LulloAudioProcessor::addPendingUiNote (const juce::MidiMessage& note, juce::uint32 now)
+{
+    const juce::ScopedLock lock (pendingUiNotesLock);
+    pendingUiNotes.addEvent (note, (int) now);
+
+    // The same modulo-2^32 distance as the spread over a block, so the purge
+    // stays right near the counter's start and across its wrap.
+    keptUiNotes.clear();
+    for (const auto event : pendingUiNotes)
+        if (millisecondsBetween ((uint32_t) event.samplePosition, now) <= (int32_t) pendingNoteLifetimeMs)
+            keptUiNotes.addEvent (event.data, event.numBytes, event.samplePosition);
+
+    pendingUiNotes.swapWith (keptUiNotes);
 }
 
 void LulloAudioProcessor::copyShortMessages (const juce::MidiBuffer& source, juce::MidiBuffer& destination)

@@ -62,6 +62,16 @@ public:
         wait for the next block. */
     void mergePendingUiNotes (juce::MidiBuffer& midi, int numSamples);
 
+    /** Queues a note played on the window's comb for the next block, stamped
+        with now (the millisecond counter), and drops the waiting notes
+        stamped more than pendingNoteLifetimeMs before now, so the queue stays
+        short while no block takes it. Takes pendingUiNotesLock; message
+        thread. */
+    void addPendingUiNote (const juce::MidiMessage& note, juce::uint32 now);
+
+    /** Comb notes older than this are dropped if no audio block took them. */
+    static constexpr juce::uint32 pendingNoteLifetimeMs = 500;
+
     /** What the Character choices give every voice. */
     static constexpr float characterAmounts[4] = { 0.0f, 1.0f, 0.5f, 0.0f };
     static constexpr float characterDetunes[4] = { 0.0f, 0.12f, 0.07f, 0.0f };
@@ -133,6 +143,9 @@ private:
     // section of an oversized block plays; both sized at construction so the
     // audio thread does not allocate for them.
     juce::MidiBuffer blockMidi, sectionMidi;
+
+    // The comb notes that a purge keeps, swapped with pendingUiNotes.
+    juce::MidiBuffer keptUiNotes;
 
     EditorFactory editorFactory = nullptr;
 

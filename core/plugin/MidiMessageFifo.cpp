@@ -28,3 +28,29 @@ void MidiMessageFifo::push (const juce::MidiBuffer& midi)
         fifo.finishedWrite (1);
     }
 }
+
+int MidiMessageFifo::getNumReady() const noexcept
+{
+    return fifo.getNumReady();
+}
+
+int MidiMessageFifo::read (juce::MidiMessage* destination, int maxMessages)
+{
+    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+    fifo.prepareToRead (juce::jmax (0, maxMessages), start1, size1, start2, size2);
+
+    int copied = 0;
+    for (int i = 0; i < size1; ++i)
+        destination[copied++] = slots[(size_t) (start1 + i)];
+    for (int i = 0; i < size2; ++i)
+        destination[copied++] = slots[(size_t) (start2 + i)];
+
+    // A slot may be overwritten once it is handed back, so only after the copy.
+    fifo.finishedRead (copied);
+    return copied;
+}
+
+void MidiMessageFifo::discardReady() noexcept
+{
+    fifo.finishedRead (fifo.getNumReady());
+}

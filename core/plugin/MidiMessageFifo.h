@@ -19,8 +19,20 @@ public:
     ~MidiMessageFifo();
 
     /** Appends every event of midi; events that find the queue full are
-        dropped. Allocates only for events longer than 8 bytes. */
+        dropped. Allocates only for events longer than 8 bytes. Writer only. */
     void push (const juce::MidiBuffer& midi);
+
+    /** How many messages the reader can take now. */
+    int getNumReady() const noexcept;
+
+    /** Copies the oldest ready messages, at most maxMessages of them, into
+        destination and hands their slots back to the writer before it
+        returns, so a reader that then acts on the copies never holds up the
+        audio thread. Returns how many were copied. Reader only. */
+    int read (juce::MidiMessage* destination, int maxMessages);
+
+    /** Hands every ready slot back unread. Reader only. */
+    void discardReady() noexcept;
 
     juce::AbstractFifo fifo { capacity };
     std::unique_ptr<juce::MidiMessage[]> slots;

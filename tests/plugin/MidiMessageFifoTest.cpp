@@ -11,17 +11,8 @@ namespace
 /** Takes every waiting message out, the way the editor's timer does. */
 std::vector<juce::MidiMessage> drain (MidiMessageFifo& queue)
 {
-    std::vector<juce::MidiMessage> messages;
-    const int ready = queue.fifo.getNumReady();
-    int start1, size1, start2, size2;
-    queue.fifo.prepareToRead (ready, start1, size1, start2, size2);
-
-    for (int i = 0; i < size1; ++i)
-        messages.push_back (queue.slots[(size_t) (start1 + i)]);
-    for (int i = 0; i < size2; ++i)
-        messages.push_back (queue.slots[(size_t) (start2 + i)]);
-
-    queue.fifo.finishedRead (size1 + size2);
+    std::vector<juce::MidiMessage> messages ((size_t) queue.getNumReady());
+    messages.resize ((size_t) queue.read (messages.data(), (int) messages.size()));
     return messages;
 }
 
@@ -108,4 +99,29 @@ TEST (MidiMessageFifo, ASlotReusedForShorterOrLongerMessagesKeepsTheirBytes)
             drain (*queue);
         }
     }
+}
+
+TEST (MidiMessageFifo, ReadsTheOldestFirstAcrossTheWrapAndDiscardsUnread)
+{
+    auto queue = std::make_unique<MidiMessageFifo>();
+    queue->push (noteOns (MidiMessageFifo::capacity - 10));
+    drain (*queue);
+
+    // Twenty messages from ten slots before the end of the storage.
+    queue->push (noteOns (20));
+
+    std::vector<juce::MidiMessage> taken (20);
+    ASSERT_EQ (queue->read (taken.data(), 5), 5);
+    EXPECT_EQ (queue->getNumReady(), 15);
+    ASSERT_EQ (queue->read (taken.data() + 5, 100), 15);
+    EXPECT_EQ (queue->getNumReady(), 0);
+
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ (taken[(size_t) i].getTimeStamp(), (double) i) << i;
+
+    EXPECT_EQ (queue->read (taken.data(), 0), 0);
+    queue->push (noteOns (3));
+    queue->discardReady();
+    EXPECT_EQ (queue->getNumReady(), 0);
+    EXPECT_EQ (queue->read (taken.data(), 20), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <thread>
 
@@ -149,4 +150,53 @@ TEST (PendingUiNotes, ABlockDoesNotWaitWhileTheEditorHoldsTheLockAndPlaysTheNote
     processortest::render (*processor, 512, 512);
     EXPECT_TRUE (processor->pendingUiNotes.isEmpty());
     EXPECT_EQ (processortest::countActiveVoices (*processor), 1);
+}
+
+TEST (PendingUiNotes, ANewCombNoteDropsTheNotesOlderThanTheirLifetime)
+{
+    const uint32_t lifetime = LulloAudioProcessor::pendingNoteLifetimeMs;
+
+    struct Case
+    {
+        uint32_t now;
+        uint32_t olderStamp;
+        bool olderKept;
+    };
+
+    // The distance is taken modulo 2^32, as the spread over a block takes it.
+    const Case cases[] = {
+        { 100000, 100000 - lifetime, true },
+        { 100000, 100000 - lifetime - 1, false },
+        { 100000, 100000 - 2000, false },
+        { 100, 0xffffffffu - 200, true },                            // across the counter's wrap
+        { 100, 0xffffffffu - lifetime, false },
+        { 0x80000000u + 10, 0x80000000u - 300, true },               // across the int sign change
+        { 0x80000000u + 10, 0x80000000u - lifetime, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = processortest::makePrepared();
+        {
+            const juce::ScopedLock lock (processor->pendingUiNotesLock);
+            processor->pendingUiNotes.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 70), (int) c.olderStamp);
+        }
+
+        processor->addPendingUiNote (juce::MidiMessage::noteOn (1, 41, (juce::uint8) 70), c.now);
+
+        const juce::ScopedLock lock (processor->pendingUiNotesLock);
+        std::vector<int> notes;
+        for (const auto event : processor->pendingUiNotes)
+        {
+            notes.push_back (event.getMessage().getNoteNumber());
+            if (event.getMessage().getNoteNumber() == 41)
+            {
+                EXPECT_EQ ((uint32_t) event.samplePosition, c.now);
+            }
+        }
+        std::sort (notes.begin(), notes.end());
+
+        const auto expected = c.olderKept ? std::vector<int> { 40, 41 } : std::vector<int> { 41 };
+        EXPECT_EQ (notes, expected) << "now " << c.now << ", older stamp " << c.olderStamp;
+    }
 }

@@ -237,13 +237,8 @@ TEST (ProcessingChain, LongMessagesReachTheEditorQueueAndTheVoicesAsEmptySysEx)
     render (*processor, 512, 512, { { 0, sysex (300) }, { 10, played }, { 20, sysex (2) },
                                     { 30, wheel }, { 40, sysex (6) }, { 50, clock } });
 
-    std::vector<juce::MidiMessage> queued;
-    auto& fifo = processor->guiMidiFifo;
-    int start1, size1, start2, size2;
-    fifo.fifo.prepareToRead (fifo.fifo.getNumReady(), start1, size1, start2, size2);
-    for (int i = 0; i < size1; ++i)
-        queued.push_back (fifo.slots[(size_t) (start1 + i)]);
-    fifo.fifo.finishedRead (size1);
+    std::vector<juce::MidiMessage> queued ((size_t) processor->guiMidiFifo.getNumReady());
+    queued.resize ((size_t) processor->guiMidiFifo.read (queued.data(), (int) queued.size()));
 
     const juce::MidiMessage expected[] = { emptySysEx, played, emptySysEx, wheel, emptySysEx, clock };
     ASSERT_EQ (queued.size(), std::size (expected));
