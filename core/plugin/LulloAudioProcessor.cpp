@@ -431,10 +431,11 @@ void LulloAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 
     for (auto* parameter : getParameters())
     {
-        // A value past the end reads as 0.0; one that is not finite counts as
-        // missing, since the framework's clamp lets NaN through.
+        // A value past the end reads as 0.0. One that is not finite was
+        // never saved by this plug-in: the parameter takes its default, as in
+        // a fresh instance, not 0, which would silence Volume.
         const float stored = stream.readFloat();
-        const float value = std::isfinite (stored) ? juce::jlimit (0.0f, 1.0f, stored) : 0.0f;
+        const float value = std::isfinite (stored) ? juce::jlimit (0.0f, 1.0f, stored) : parameter->getDefaultValue();
         parameter->setValueNotifyingHost (value);
     }
 }
