@@ -1,7 +1,13 @@
 #include "core/assets/SettingsStore.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <regex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -11,7 +17,8 @@ namespace
 constexpr int plainBinaryMagic = (int) juce::ByteOrder::makeInt ('P', 'R', 'O', 'P');
 constexpr int compressedBinaryMagic = (int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
 
-enum class FileCondition { absent, sound, damaged, tooLarge };
+/** notRegular: a FIFO, device, socket, link or folder at the file's path. */
+enum class FileCondition { absent, sound, damaged, tooLarge, notRegular };
 
 /** True when the bytes are well-formed UTF-8: every character in its
     shortest form, no surrogate, nothing past U+10FFFF. The framework accepts
@@ -116,22 +123,103 @@ bool readBounded (juce::InputStream& input, juce::MemoryBlock& body)
     return (juce::int64) read <= SettingsStore::maxFileBytes;
 }
 
-/** Looks at the file before the framework does: the framework reads a
-    damaged or huge file without limit, and this file lies in a folder that
-    every user of the machine may write to. */
-FileCondition examine (const juce::File& file)
+/** Reads from the descriptor until its end or until bytes holds limit bytes;
+    false when a read fails. */
+bool readUpTo (int descriptor, juce::MemoryBlock& bytes, size_t limit)
 {
-    if (! file.existsAsFile())
-        return file.exists() ? FileCondition::damaged : FileCondition::absent;
+    bytes.setSize (limit);
+    size_t filled = 0;
+    bool ok = true;
 
-    if (file.getSize() > SettingsStore::maxFileBytes)
-        return FileCondition::tooLarge;
+    while (filled < limit)
+    {
+        const auto got = ::read (descriptor, static_cast<char*> (bytes.getData()) + filled, limit - filled);
 
-    juce::FileInputStream stream (file);
+        if (got < 0 && errno == EINTR)
+            continue;
 
-    if (! stream.openedOk())
+        ok = got >= 0;
+
+        if (got <= 0)
+            break;
+
+        filled += (size_t) got;
+    }
+
+    bytes.setSize (filled);
+    return ok;
+}
+
+/** What the open descriptor shows, and its bytes when it is a regular file
+    no larger than maxFileBytes. */
+FileCondition readOpenFile (int descriptor, juce::MemoryBlock& bytes)
+{
+    struct stat info {};
+
+    if (::fstat (descriptor, &info) != 0)
         return FileCondition::damaged;
 
+    if (! S_ISREG (info.st_mode))
+        return FileCondition::notRegular;
+
+    if (info.st_size > SettingsStore::maxFileBytes)
+        return FileCondition::tooLarge;
+
+    // One byte more than allowed shows a file that grew since fstat.
+    if (! readUpTo (descriptor, bytes, (size_t) SettingsStore::maxFileBytes + 1))
+        return FileCondition::damaged;
+
+    return (juce::int64) bytes.getSize() > SettingsStore::maxFileBytes ? FileCondition::tooLarge : FileCondition::sound;
+}
+
+/** Reads the whole file into bytes when the path names a regular file no
+    larger than maxFileBytes. Anyone may put anything at the path, so it is
+    looked at before it is opened, and opened without blocking and without
+    following a link: opening a FIFO for reading would wait for a writer for
+    ever, and a device or socket is no settings file. */
+FileCondition readRegularFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    const auto path = file.getFullPathName();
+    struct stat info {};
+
+    if (::lstat (path.toRawUTF8(), &info) != 0)
+        return errno == ENOENT ? FileCondition::absent : FileCondition::damaged;
+
+    // Not even opened: opening a device can act on it.
+    if (! S_ISREG (info.st_mode))
+        return FileCondition::notRegular;
+
+    // Something else may have been put in the file's place since, which the
+    // flags and readOpenFile's own look catch.
+    const int descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+
+    if (descriptor < 0)
+    {
+        if (errno == ENOENT)
+            return FileCondition::absent;
+
+        // A link (ELOOP) or a socket (ENXIO) now; else a file the user may
+        // not read, which the framework could not read either.
+        return (errno == ELOOP || errno == ENXIO) ? FileCondition::notRegular : FileCondition::damaged;
+    }
+
+    const auto condition = readOpenFile (descriptor, bytes);
+    ::close (descriptor);
+    return condition;
+}
+
+/** Looks at the file before the framework does: the framework reads a
+    damaged or huge file without limit, would wait for ever on a FIFO, and
+    this file lies in a folder that every user of the machine may write to. */
+FileCondition examine (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    const auto condition = readRegularFile (file, bytes);
+
+    if (condition != FileCondition::sound)
+        return condition;
+
+    juce::MemoryInputStream stream (bytes, false);
     const auto magic = stream.readInt();
     juce::MemoryBlock body;
 
@@ -157,9 +245,50 @@ FileCondition examine (const juce::File& file)
 
     return isCompleteKeySet (body) ? FileCondition::sound : FileCondition::damaged;
 }
+
+/** True for the names the framework gives the temporary file of a save of
+    settingsFile: its name without the extension, "_temp", a random number in
+    lower-case hexadecimal (one to eight digits) and the extension; when that
+    name is taken, a count follows the number, after an underscore when the
+    number ends in a digit. */
+bool isSaveTemporaryName (const juce::String& name, const juce::File& settingsFile)
+{
+    const auto prefix = settingsFile.getFileNameWithoutExtension() + "_temp";
+    const auto extension = settingsFile.getFileExtension();
+
+    if (! name.startsWith (prefix) || ! name.endsWith (extension) || name.length() <= prefix.length() + extension.length())
+        return false;
+
+    static const std::regex randomAndCount ("[0-9a-f]{1,8}|[0-9a-f]{0,7}[a-f][0-9]+|[0-9a-f]{0,7}[0-9]_[0-9]+");
+    const auto middle = name.substring (prefix.length(), name.length() - extension.length());
+    return std::regex_match (middle.toStdString(), randomAndCount);
+}
+
+/** True when path is a regular file itself, not a link to one. */
+bool isRegularFileEntry (const juce::File& path)
+{
+    struct stat info {};
+    return ::lstat (path.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
+/** Removes what saves that were killed half-way left beside the settings
+    file: the framework writes a whole save into a temporary file and then
+    renames it over the settings file, so a save cut short leaves its
+    temporary file for ever. One younger than staleTemporarySeconds may
+    belong to a save of another instance that is still running. */
+void removeStaleSaveTemporaries (const juce::File& settingsFile)
+{
+    const auto oldest = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (SettingsStore::staleTemporarySeconds);
+    const auto wildcard = settingsFile.getFileNameWithoutExtension() + "_temp*" + settingsFile.getFileExtension();
+
+    for (const auto& candidate : settingsFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, wildcard))
+        if (isSaveTemporaryName (candidate.getFileName(), settingsFile) && isRegularFileEntry (candidate)
+            && candidate.getLastModificationTime() < oldest)
+            candidate.deleteFile();
+}
+
 /** True when no damaged file is left at the path for the framework to parse:
-    it has been deleted, or the path holds something other than a file (a
-    folder, which the framework reads as nothing). */
+    it has been deleted, or has gone already. */
 bool removeDamagedFile (const juce::File& file)
 {
     return ! file.existsAsFile() || file.deleteFile();
@@ -172,11 +301,15 @@ SettingsStore::SettingsStore (const juce::String& product, const juce::String& m
     const auto file = getSettingsFile();
     const auto options = makeOptions (product, maker);
 
+    removeStaleSaveTemporaries (file);
+
     switch (examine (file))
     {
         case FileCondition::tooLarge:
+        case FileCondition::notRegular:
             // Never handed to the framework: the store keeps its values in
-            // memory only, since the file could not be replaced safely either.
+            // memory only, since the file could not be replaced safely
+            // either, and what lies at the path is not the store's to remove.
             properties = std::make_unique<juce::PropertiesFile> (juce::File(), options);
             break;
 
@@ -220,6 +353,10 @@ void SettingsStore::setValue (const juce::String& key, const juce::String& value
 
     if (mayReplaceFile)
         properties->save();
+    else
+        // Nor later: the framework would otherwise write the change when its
+        // timer runs out or when the store is deleted.
+        properties->setNeedsToBeSaved (false);
 }
 
 void SettingsStore::reload()
@@ -245,6 +382,7 @@ bool SettingsStore::takeInSavedValues()
             return true;
 
         case FileCondition::tooLarge:
+        case FileCondition::notRegular:
             break;
     }
 

@@ -35,6 +35,11 @@ public:
         read; the real file holds two short keys. */
     static constexpr juce::int64 maxFileBytes = 64 * 1024;
 
+    /** How old a temporary file of a save must be before the store takes it
+        for the leftover of a save that was cut short; a save takes
+        milliseconds. */
+    static constexpr int staleTemporarySeconds = 60;
+
     std::unique_ptr<juce::PropertiesFile> properties;
 
 private:

@@ -30,7 +30,7 @@ LulloAudioProcessor::LulloAudioProcessor (EditorFactory factory)
     roomMixer.setMixingRule (juce::dsp::DryWetMixingRule::balanced);
     roomMixer.setWetMixProportion (0.5f);
 
-    allocateReverbBuffers (65536);
+    allocateReverbBuffers (reverbBufferSamples);
     loadBuiltInReverbPreset();
 
     // Every block copies its MIDI into these, prepared or not.
@@ -125,9 +125,17 @@ int LulloAudioProcessor::getChoiceIndex (ParameterIndex index) const
 
 void LulloAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // Written so that a NaN rate also falls back to the lowest rate.
-    const double rate = sampleRate >= 44100.0 ? sampleRate : 44100.0;
-    const int sectionSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    if (! (std::isfinite (sampleRate) && sampleRate <= highestSampleRate))
+    {
+        // Nothing is prepared for a rate that would take memory without
+        // bound: the processor renders silence until a usable rate comes.
+        preparedBlockSize = 0;
+        clearPendingUiNotes();
+        return;
+    }
+
+    const double rate = juce::jmax (sampleRate, lowestSampleRate);
+    const int sectionSize = juce::jlimit (1, maxSectionSize, maximumExpectedSamplesPerBlock);
 
     synth.setCurrentPlaybackSampleRate (rate);
 
@@ -150,9 +158,6 @@ void LulloAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
 
     if (reverb.sampleRate != reverbRate)
         reverb.prepare (reverbRate);
-
-    if (sectionSize > reverbBufferSize)
-        allocateReverbBuffers (sectionSize + 512);
 
     volumeGain.snapToTarget();
     spaceGain.snapToTarget();
@@ -334,8 +339,10 @@ void LulloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         }
         else
         {
-            // The host sent more than it announced: play it in sections that
-            // fit what the rooms and the mixer were prepared for.
+            // More than a section (the host announced more than the rooms
+            // are prepared for, or sent more than it announced): play it in
+            // sections that fit what the rooms and the mixer were prepared
+            // for.
             for (int start = 0; start < numSamples; start += preparedBlockSize)
             {
                 const int length = juce::jmin (preparedBlockSize, numSamples - start);
@@ -370,7 +377,7 @@ void LulloAudioProcessor::renderSection (juce::AudioBuffer<float>& buffer, const
 
 void LulloAudioProcessor::runReverb (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
-    // Sections never exceed the prepared block size, which the buffers hold.
+    // Sections never exceed maxSectionSize, which the buffers hold.
     jassert (numSamples <= reverbBufferSize);
     numSamples = juce::jmin (numSamples, reverbBufferSize);
 
@@ -440,10 +447,11 @@ void LulloAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 
     for (auto* parameter : getParameters())
     {
-        // A value past the end reads as 0.0; one that is not finite counts as
-        // missing, since the framework's clamp lets NaN through.
+        // A value past the end reads as 0.0. One that is not finite was
+        // never saved by this plug-in: the parameter takes its default, as in
+        // a fresh instance, not 0, which would silence Volume.
         const float stored = stream.readFloat();
-        const float value = std::isfinite (stored) ? juce::jlimit (0.0f, 1.0f, stored) : 0.0f;
+        const float value = std::isfinite (stored) ? juce::jlimit (0.0f, 1.0f, stored) : parameter->getDefaultValue();
         parameter->setValueNotifyingHost (value);
     }
 }

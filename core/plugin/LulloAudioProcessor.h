@@ -76,6 +76,27 @@ public:
     static constexpr float characterAmounts[4] = { 0.0f, 1.0f, 0.5f, 0.0f };
     static constexpr float characterDetunes[4] = { 0.0f, 0.12f, 0.07f, 0.0f };
 
+    /** The most samples the rooms, the mixer and the reverb buffers are
+        prepared for: a longer host block plays in sections of this size.
+        Hosts use a few thousand at most; preparing the convolution for
+        whatever block size a host announces let an absurd one take
+        gigabytes. */
+    static constexpr int maxSectionSize = 8192;
+
+    /** Samples in each reverb buffer: always a whole section. */
+    static constexpr int reverbBufferSamples = 65536;
+    static_assert (maxSectionSize <= reverbBufferSamples, "a section must fit the reverb buffers");
+
+    /** A lower host rate is raised to this one; the samples and responses
+        are recorded at it. */
+    static constexpr double lowestSampleRate = 44100.0;
+
+    /** The highest rate audio interfaces offer. A higher rate, or one that
+        is not finite, is not used (the rooms would resample their responses
+        to it and the voices size their tables by it, without bound): the
+        plug-in stays silent until the host prepares it at a usable rate. */
+    static constexpr double highestSampleRate = 768000.0;
+
     /** The most host MIDI, in bytes, that a block can carry without the
         audio thread growing its working copy. */
     static constexpr int reservedMidiBytes = 65536;
@@ -149,8 +170,8 @@ private:
 
     EditorFactory editorFactory = nullptr;
 
-    // The block size the rooms and the mixer were prepared for; 0 until the
-    // host prepares, and no audio is rendered before then.
+    // The section size the rooms and the mixer were prepared for; 0 until
+    // the host prepares at a usable rate, and no audio is rendered before.
     int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LulloAudioProcessor)

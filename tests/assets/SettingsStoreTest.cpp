@@ -3,8 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <iostream>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
@@ -214,4 +224,187 @@ TEST_F (SettingsStoreTest, ASaveReadsTheFileWithTheChecksOfConstruction)
     store.reload();
     EXPECT_EQ (zoomOf (store), "200");
     EXPECT_EQ (settingsFile().getSize(), (juce::int64) big.getSize());
+}
+
+namespace
+{
+/** Runs step on a thread of its own and waits a few seconds for it. A step
+    stuck opening a FIFO for reading is then released by opening the FIFO's
+    writing end, so that a failing test still ends. */
+bool finishesInTime (const std::function<void()>& step, const juce::File& path)
+{
+    auto done = std::async (std::launch::async, step);
+
+    if (done.wait_for (std::chrono::seconds (5)) == std::future_status::ready)
+        return true;
+
+    // The reader's open returns once a writer has come, even one that has
+    // gone again, and its reads then find the end of the data.
+    const int writer = ::open (path.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+
+    if (writer >= 0)
+        ::close (writer);
+
+    done.wait();
+    return false;
+}
+
+/** The kind of directory entry at path, not following a symbolic link; 0
+    when there is none. */
+mode_t entryTypeAt (const juce::File& path)
+{
+    struct stat info {};
+    return ::lstat (path.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+bool makeFifo (const juce::File& path)
+{
+    return ::mkfifo (path.getFullPathName().toRawUTF8(), 0666) == 0;
+}
+
+bool makeSocket (const juce::File& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const auto name = path.getFullPathName().toStdString();
+
+    if (name.size() >= sizeof (address.sun_path))
+        return false;
+
+    std::copy (name.begin(), name.end(), address.sun_path);
+    const int socket = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = socket >= 0 && ::bind (socket, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+
+    if (socket >= 0)
+        ::close (socket);
+
+    return bound;
+}
+
+/** The null device, made afresh where the caller may create devices. */
+bool makeCharacterDevice (const juce::File& path)
+{
+    return ::mknod (path.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)) == 0;
+}
+
+bool makeLinkToCharacterDevice (const juce::File& path)
+{
+    return juce::File ("/dev/null").createSymbolicLink (path, false);
+}
+} // namespace
+
+TEST_F (SettingsStoreTest, SpecialFilesAreNeitherReadNorReplaced)
+{
+    struct Case { const char* what; std::function<bool (const juce::File&)> make; };
+    const Case cases[] = {
+        { "FIFO", makeFifo },
+        { "socket", makeSocket },
+        { "character device", makeCharacterDevice },
+        { "link to a character device", makeLinkToCharacterDevice },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto path = settingsFile();
+        path.getParentDirectory().createDirectory();
+
+        if (! c.make (path))
+        {
+            // Making a device takes a privilege that an ordinary user lacks.
+            std::cout << "could not make a " << c.what << " here; case left out\n";
+            continue;
+        }
+
+        const auto type = entryTypeAt (path);
+        std::unique_ptr<SettingsStore> store;
+
+        ASSERT_TRUE (finishesInTime ([&] { store = std::make_unique<SettingsStore> ("Lullwick", "Tarnholm"); }, path))
+            << c.what << ": opening the store hung";
+        EXPECT_EQ (zoomOf (*store), "100") << c.what;
+
+        ASSERT_TRUE (finishesInTime ([&] { store->setValue ("Zoom", "150"); }, path)) << c.what << ": saving hung";
+        EXPECT_EQ (zoomOf (*store), "150") << c.what << ": kept in memory";
+
+        store.reset();
+        EXPECT_EQ (entryTypeAt (path), type) << c.what << ": left in place";
+        ::unlink (path.getFullPathName().toRawUTF8());
+    }
+}
+
+TEST_F (SettingsStoreTest, AFifoPutInPlaceLaterIsNotOpened)
+{
+    {
+        SettingsStore store ("Lullwick", "Tarnholm");
+        store.setValue ("Zoom", "125");
+
+        ASSERT_TRUE (settingsFile().deleteFile());
+        ASSERT_TRUE (makeFifo (settingsFile()));
+
+        EXPECT_TRUE (finishesInTime ([&] { store.reload(); }, settingsFile())) << "reloading hung";
+        EXPECT_TRUE (finishesInTime ([&] { store.setValue ("Minified", "1"); }, settingsFile())) << "saving hung";
+        EXPECT_EQ (zoomOf (store), "125");
+        EXPECT_EQ (store.properties->getValue ("Minified"), "1");
+    }
+
+    // Not replaced when the store goes either.
+    EXPECT_EQ (entryTypeAt (settingsFile()), (mode_t) S_IFIFO);
+}
+
+TEST_F (SettingsStoreTest, OpeningRemovesOnlyItsOwnStaleTemporaryFiles)
+{
+    const auto folder = dataRoot.productFolder();
+    folder.createDirectory();
+    const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (2 * SettingsStore::staleTemporarySeconds);
+
+    const auto place = [&] (const char* name, bool isOld)
+    {
+        const auto file = folder.getChildFile (name);
+        file.replaceWithText ("part of a save");
+
+        if (isOld)
+            file.setLastModificationTime (old);
+
+        return file;
+    };
+
+    // What the framework names the temporary file of a save: the settings
+    // file's name, "_temp" and a random hexadecimal number before the
+    // extension, with a count after it when that name was taken.
+    const juce::File removed[] = {
+        place ("Lullwick_temp1a2b3c4d.settings", true),
+        place ("Lullwick_tempffffffff.settings", true),
+        place ("Lullwick_temp0.settings", true),
+        place ("Lullwick_temp12ab34_2.settings", true),
+        place ("Lullwick_temp12abcd2.settings", true),
+    };
+
+    const juce::File kept[] = {
+        place ("Lullwick_temp5e6f7a8b.settings", false),
+        place ("Lullwick_temp.settings", true),
+        place ("Lullwick_tempXYZ.settings", true),
+        place ("Lullwick_temp1A2B.settings", true),
+        place ("Lullwick_temp123456789.settings", true),
+        place ("Lullwick_temp1a2b.settings.bak", true),
+        place ("Lullwick_temp1a2b.txt", true),
+        place ("Other_temp1a2b.settings", true),
+        place ("MyLullwick_temp1a2b.settings", true),
+    };
+
+    // A folder and a link named like a temporary file are not the store's.
+    const auto folderLike = folder.getChildFile ("Lullwick_temp99.settings");
+    folderLike.createDirectory();
+    folderLike.setLastModificationTime (old);
+    const auto linkLike = folder.getChildFile ("Lullwick_tempabc.settings");
+    ASSERT_TRUE (kept[1].createSymbolicLink (linkLike, false));
+
+    SettingsStore store ("Lullwick", "Tarnholm");
+
+    for (const auto& file : removed)
+        EXPECT_FALSE (file.exists()) << file.getFileName();
+
+    for (const auto& file : kept)
+        EXPECT_TRUE (file.existsAsFile()) << file.getFileName();
+
+    EXPECT_TRUE (folderLike.isDirectory());
+    EXPECT_EQ (entryTypeAt (linkLike), (mode_t) S_IFLNK);
 }

@@ -184,21 +184,59 @@ TEST (LulloAudioProcessorState, AnyVersionWordAndExtraBytesAreAccepted)
     EXPECT_EQ (parameterValues (processor), expected);
 }
 
-TEST (LulloAudioProcessorState, NonFiniteOrOutOfRangeValuesStayInRange)
+TEST (LulloAudioProcessorState, NonFiniteValuesRestoreTheDefaultsAndOutOfRangeOnesStayInRange)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const auto chunk = chunkOf (0x00010002, { nan, inf, -inf, nan, 7.5f });
+
+    struct Case { std::vector<uint8_t> chunk; std::vector<float> expected; };
+    const Case cases[] = {
+        { chunkOf (0x00010002, { nan, nan, nan, nan, nan }), { 0.0f, 0.0f, 0.0f, 1.0f, 0.5f } },
+        { chunkOf (0x00010002, { 1.0f, inf, -inf, inf, -inf }), { 1.0f, 0.0f, 0.0f, 1.0f, 0.5f } },
+        { chunkOf (0x00010002, { -3.0f, 0.5f, 0.5f, -1.0f, 7.5f }), { 0.0f, 0.5f, 0.5f, 0.0f, 1.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Restored over values other than the defaults, so that keeping them
+        // would show.
+        LulloAudioProcessor processor;
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (0.25f);
+
+        processor.setStateInformation (c.chunk.data(), (int) c.chunk.size());
+        EXPECT_EQ (parameterValues (processor), c.expected);
+    }
+}
+
+TEST (LulloAudioProcessorState, NonFiniteValuesFromOutsideLeaveEveryParameterAsItWas)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = { 1.0f, 0.3f, 0.6f, 1.0f / 3.0f, 0.9f };
 
     LulloAudioProcessor processor;
-    processor.setStateInformation (chunk.data(), (int) chunk.size());
+    auto& parameters = processor.getParameters();
+    for (int i = 0; i < numParameters; ++i)
+        parameters[i]->setValueNotifyingHost (values[i]);
 
-    const std::vector<float> expected = { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f };
-    EXPECT_EQ (parameterValues (processor), expected);
+    const auto before = parameterValues (processor);
+    const auto savedBefore = saveState (processor);
 
-    auto* character = dynamic_cast<juce::AudioParameterChoice*> (processor.getParameters()[characterParameter]);
-    ASSERT_NE (character, nullptr);
-    EXPECT_EQ (character->getIndex(), 0);
+    for (auto* parameter : parameters)
+    {
+        for (const float bad : { nan, inf, -inf })
+        {
+            // The host's way in, and the plain one the editor uses.
+            parameter->setValueNotifyingHost (bad);
+            parameter->setValue (bad);
+        }
+    }
+
+    EXPECT_EQ (parameterValues (processor), before);
+    EXPECT_EQ (saveState (processor), savedBefore);
+    EXPECT_EQ (parameters[volumeParameter]->getCurrentValueAsText(), "1.8000000");
+    EXPECT_EQ (parameters[characterParameter]->getCurrentValueAsText(), "Antique");
 }
 
 TEST (LulloAudioProcessorState, NullOrNegativeSizedDataReadsAsEmpty)

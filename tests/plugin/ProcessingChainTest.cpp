@@ -1,6 +1,8 @@
 #include "ProcessorTestHelpers.h"
 
 #include "core/engine/LulloVoice.h"
+#include "tests/support/MemoryBound.h"
+#include "tests/support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +147,7 @@ TEST (ProcessingChain, PreparationRaisesLowRatesTo44100)
 {
     struct Case { double hostRate; double rate; int fadeLength; };
     for (const auto& c : { Case { 22050.0, 44100.0, 57329 }, Case { 48000.0, 48000.0, 62399 },
-                           Case { 192000.0, 192000.0, 249599 }, Case { std::nan (""), 44100.0, 57329 } })
+                           Case { 192000.0, 192000.0, 249599 } })
     {
         auto processor = makePrepared (c.hostRate, 512);
         auto* voice = static_cast<LulloVoice*> (processor->synth.getVoice (65));
@@ -154,6 +156,92 @@ TEST (ProcessingChain, PreparationRaisesLowRatesTo44100)
         EXPECT_EQ (voice->fadeIn.length, c.fadeLength);
         EXPECT_TRUE (allFinite (render (*processor, 2048, 512, { noteOn (0, 40) })));
     }
+}
+
+namespace
+{
+// What preparing and playing may take at most, resident, and the address
+// space a fault may reach for before it fails; both far below the gigabytes
+// an unbounded preparation takes, and far above what a sound one needs.
+constexpr size_t residentBound = 400u << 20;
+constexpr size_t addressSpaceBudget = 2048u << 20;
+
+bool isSilent (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        if (buffer.findMinMax (channel, 0, buffer.getNumSamples()) != juce::Range<float>())
+            return false;
+    return true;
+}
+} // namespace
+
+TEST (ProcessingChain, RatesAreRaisedToTheLowestOrLeftUnusedAboveTheHighest)
+{
+    ScopedDataRoot dataRoot;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+
+    // 0 means a usable rate: the rate used, or 0 for silence.
+    struct Case { double hostRate; double rate; };
+    const Case cases[] = {
+        { 0.0, 44100.0 }, { -1.0, 44100.0 }, { 768000.0, 768000.0 },
+        { nan, 0.0 }, { inf, 0.0 }, { -inf, 0.0 }, { 1e9, 0.0 }, { 768001.0, 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        LulloAudioProcessor processor;
+        const auto* voice = static_cast<LulloVoice*> (processor.synth.getVoice (0));
+        juce::AudioBuffer<float> output;
+        {
+            ScopedMemoryBound bound (addressSpaceBudget);
+            processor.setRateAndBufferSizeDetails (c.hostRate, 512);
+            processor.prepareToPlay (c.hostRate, 512);
+            output = render (processor, 4096, 512, { noteOn (0, 60) });
+            EXPECT_LT (bound.peakResidentGrowth(), residentBound) << c.hostRate;
+        }
+
+        if (c.rate > 0.0)
+        {
+            EXPECT_EQ (voice->getSampleRate(), c.rate) << c.hostRate;
+            EXPECT_FALSE (isSilent (output)) << c.hostRate;
+            continue;
+        }
+
+        EXPECT_TRUE (isSilent (output)) << c.hostRate;
+
+        // Plays once the host offers a usable rate.
+        processor.prepareToPlay (48000.0, 512);
+        EXPECT_EQ (voice->getSampleRate(), 48000.0);
+        EXPECT_FALSE (isSilent (render (processor, 4096, 512, { noteOn (0, 60) }))) << c.hostRate;
+    }
+}
+
+TEST (ProcessingChain, AnAbsurdBlockSizePreparesForSectionsAndPlaysLikeTheLargestSection)
+{
+    ScopedDataRoot dataRoot;
+    const std::vector<TimedMessage> notes { noteOn (0, 60), noteOn (9000, 67), noteOn (20000, 72) };
+    const int blockSize = 3 * LulloAudioProcessor::maxSectionSize + 100;
+
+    auto largestSection = makePrepared (44100.0, LulloAudioProcessor::maxSectionSize);
+    const auto expected = render (*largestSection, 2 * blockSize, blockSize, notes);
+
+    LulloAudioProcessor processor;
+    juce::AudioBuffer<float> output;
+    {
+        ScopedMemoryBound bound (addressSpaceBudget);
+        processor.setRateAndBufferSizeDetails (44100.0, 1 << 30);
+        processor.prepareToPlay (44100.0, 1 << 30);
+        output = render (processor, 2 * blockSize, blockSize, notes);
+        EXPECT_LT (bound.peakResidentGrowth(), residentBound);
+    }
+
+    EXPECT_EQ (processor.reverbBufferSize, LulloAudioProcessor::reverbBufferSamples);
+    EXPECT_FALSE (isSilent (output));
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int j = 0; j < output.getNumSamples(); ++j)
+            ASSERT_EQ (output.getSample (channel, j), expected.getSample (channel, j)) << channel << ", " << j;
 }
 
 TEST (ProcessingChain, ABlockLongerThanAnnouncedPlaysInSectionsLikeAPreparedOne)

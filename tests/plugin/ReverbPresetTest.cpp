@@ -136,19 +136,17 @@ TEST (ReverbPreset, TableRowsDescribeTheStoredValues)
     EXPECT_FLOAT_EQ (reverbParameterTable[24].denormalise (0.027272727f), 22.790909f);
 }
 
-TEST (LulloAudioProcessorReverb, SendStartsSilentAndBuffersFollowTheBlockSize)
+TEST (LulloAudioProcessorReverb, SendStartsSilentAndBuffersHoldTheLargestSection)
 {
     LulloAudioProcessor processor;
     EXPECT_EQ (processor.spaceGain.current, 0.0f);
     EXPECT_EQ (processor.spaceGain.target, 0.0f);
     EXPECT_EQ (processor.reverbBufferSize, 65536);
 
+    // A longer block plays in sections, so the buffers never grow.
     processor.prepareToPlay (48000.0, 70000);
-    EXPECT_EQ (processor.reverbBufferSize, 70512);
+    EXPECT_EQ (processor.reverbBufferSize, 65536);
     EXPECT_EQ (processor.reverb.sampleRate, 48000.0f);
-
-    processor.prepareToPlay (48000.0, 512);
-    EXPECT_EQ (processor.reverbBufferSize, 70512) << "never shrinks";
 
     processor.prepareToPlay (192000.0, 512);
     EXPECT_EQ (processor.reverb.sampleRate, 96000.0f);
