@@ -2,7 +2,7 @@
 
 #include "widgets/ListItemWithCallback.h"
 #include "widgets/LullwickSettingsList.h"
-#include "widgets/THButton.h"
+#include "widgets/THZoomButton.h"
 
 #include <functional>
 
@@ -84,7 +84,7 @@ public:
     bool minified = false;
     SettingsStore* settings = nullptr;   // not owned
     juce::SharedResourcePointer<ZoomListTypeface> zoomListTypeface;
-    THButton zoomButton;
+    THZoomButton zoomButton;
     LullwickSettingsList list;
 
 private:

@@ -16,20 +16,8 @@
 
 namespace
 {
-/** The repository's artwork folder, found from this file upwards. */
-std::filesystem::path committedArtwork()
-{
-    for (auto folder = std::filesystem::path (__FILE__).parent_path(); ! folder.empty(); folder = folder.parent_path())
-    {
-        if (std::filesystem::is_directory (folder / "resources" / "artwork"))
-            return folder / "resources" / "artwork";
-
-        if (folder == folder.parent_path())
-            break;
-    }
-
-    return {};
-}
+/** The repository's artwork folder. */
+std::filesystem::path committedArtwork() { return LULLWICK_ARTWORK_DIR; }
 
 std::string tipName (int tine) { return "lw_spets_" + std::to_string (tine + 1) + ".png"; }
 std::string starName (int k) { return "lw_star_" + std::to_string (k + 1) + ".png"; }

@@ -436,8 +436,35 @@ TEST_F (WindowZoomTest, WithoutPicturesTheButtonDrawsItsFallbackAndStillOpensThe
     AssetArchive empty { juce::File() };
     openMenu (&empty);
     EXPECT_TRUE (zoom.zoomButton.normalImage.isNull());
-    EXPECT_FALSE (PaintRecorder::only (PaintRecorder::record (zoom.zoomButton), PaintRecorder::Kind::path).empty());
-    openList();
+
+    // A magnifier, not the kit's button word cut off to its first letters.
+    EXPECT_TRUE (PaintRecorder::only (PaintRecorder::record (zoom.zoomButton), PaintRecorder::Kind::glyph).empty());
+
+    const auto drawn = [this]
+    {
+        juce::Image picture (juce::Image::ARGB, 18, 18, true, juce::SoftwareImageType());
+        juce::Graphics g (picture);
+        zoom.zoomButton.paintEntireComponent (g, true);
+        return picture;
+    };
+
+    // In the 16 x 16 image box (from 1, 1): the lens's rim around its clear
+    // middle, the handle towards the lower right, nothing in the far corners.
+    const auto normal = drawn();
+    const auto alphaAt = [] (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getAlpha(); };
+    EXPECT_GT (alphaAt (normal, 7, 3), 128);     // top of the rim
+    EXPECT_GT (alphaAt (normal, 3, 7), 128);     // left of the rim
+    EXPECT_EQ (alphaAt (normal, 7, 7), 0);       // the lens's middle
+    EXPECT_GT (alphaAt (normal, 13, 13), 128);   // the handle
+    EXPECT_EQ (alphaAt (normal, 15, 2), 0);
+    EXPECT_EQ (alphaAt (normal, 2, 15), 0);
+    EXPECT_GT (normal.getPixelAt (7, 3).getBrightness(), 0.8f);
+
+    // Pressed, it stands on a lit square.
+    pointer::press (zoom.zoomButton, 9, 9);
+    EXPECT_GT (alphaAt (drawn(), 15, 2), 0);
+    pointer::release (zoom.zoomButton, 9, 9);
+    ASSERT_TRUE (listIsOpen());
 }
 
 TEST_F (WindowZoomTest, TheListFontGoesWithTheLastMenu)

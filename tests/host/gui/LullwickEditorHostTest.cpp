@@ -36,6 +36,12 @@ public:
         fs::create_directories (appdataFolder());
         installArchive();
 
+        // The plug-in looks in the user's own data folder first: the tests
+        // point it at a scratch folder, empty unless a test fills it.
+        userDataHome = fs::temp_directory_path() / ("lullwick-user-data-" + std::to_string (::getpid()));
+        fs::create_directories (userDataHome);
+        ::setenv ("XDG_DATA_HOME", userDataHome.c_str(), 1);
+
         if (::unshare (CLONE_NEWNS) != 0 && ::unshare (CLONE_NEWUSER | CLONE_NEWNS) != 0)
             return;
 
@@ -47,6 +53,7 @@ public:
     {
         std::error_code ignored;
         fs::remove_all (root, ignored);
+        fs::remove_all (userDataHome, ignored);
     }
 
     static fs::path productFolder() { return "/opt/Tarnholm/Lullwick"; }
@@ -60,12 +67,21 @@ public:
                        fs::copy_options::overwrite_existing, ignored);
     }
 
+    static fs::path userArchivePath() { return userDataHome / "Tarnholm" / "Lullwick" / "appdata" / "Assets.tha"; }
+
+    static void clearUserData()
+    {
+        std::error_code ignored;
+        fs::remove_all (userDataHome / "Tarnholm", ignored);
+    }
+
     static inline bool ready = false;
 
 private:
     static fs::path appdataFolder() { return root / "Tarnholm" / "Lullwick" / "appdata"; }
 
     static inline fs::path root;
+    static inline fs::path userDataHome;
 };
 
 const auto* const privateDataFolder = ::testing::AddGlobalTestEnvironment (new PrivateDataFolder);
@@ -115,6 +131,7 @@ protected:
         std::error_code ignored;
         fs::remove (PrivateDataFolder::settingsPath(), ignored);
         PrivateDataFolder::installArchive();
+        PrivateDataFolder::clearUserData();
     }
 
     vsthost::EditorSession* open()
@@ -379,6 +396,27 @@ TEST_F (LullwickEditor, WithoutTheArchiveTheWindowOpensAndWorks)
 
     ASSERT_TRUE (editor->drag (801, 80, 801, 40, 10));
     EXPECT_FALSE (editor->getAutomation().empty());
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, AUsersOwnArchiveServesWhereTheMachineHasNone)
+{
+    // As an ordinary user's set-up leaves it: no archive under /opt, one in
+    // the user's data folder.
+    std::error_code error;
+    fs::remove (PrivateDataFolder::archivePath(), error);
+    fs::create_directories (PrivateDataFolder::userArchivePath().parent_path(), error);
+    fs::copy_file (LULLWICK_ARTWORK_ARCHIVE, PrivateDataFolder::userArchivePath(), error);
+    ASSERT_FALSE (error) << error.message();
+
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (10));
+    const auto picture = editor->screenshot();
+    keepPicture (picture, "editor-user-archive.png");
+
+    EXPECT_FALSE (isNear (picture.getPixel (300, 450), { 0x00, 0x44, 0x88 }, 2));
+    const auto [x, y] = tinePoint (33);
+    EXPECT_GT (picture.getPixel (x, y - 40).red, 100);
     EXPECT_TRUE (closeAndUnload());
 }
 
