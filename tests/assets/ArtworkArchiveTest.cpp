@@ -50,7 +50,8 @@ std::vector<DrawnPicture> picturesInFixedRectangles()
     };
 
     for (int i = 0; i < TineGeometry::numTines; ++i)
-        rows.push_back ({ tipName (i), TineGeometry::cellWidth, TineGeometry::cellHeight, "musicBox tip cell, 13 x 20" });
+        rows.push_back ({ tipName (i), TineGeometry::cellWidth, TineGeometry::tipHeight,
+                          "musicBox tip cell, 13 x 20, and the 2 pixels above it over the comb" });
 
     return rows;
 }
@@ -192,21 +193,28 @@ TEST_F (ArtworkArchive, CombPictureCoversEveryHitAreaAndMeetsItsTipWithoutASeam)
             for (int py = top; py <= lastRow && body.whollyInside (px); ++py)
                 ASSERT_EQ (comb.getPixelAt (px, py).getAlpha(), 255) << "at " << px << ", " << py;
 
-        // The tip's first row continues the comb's last one.
+        // The tip reaches up over the comb's lowest rows and repeats them,
+        // so where the two overlap either may show.
         const auto tip = load (tipName (tine));
         const auto span = tineColumnsInTip (tine);
         const int cellLeft = (int) (TineGeometry::cellLeft (tine) * 2.0f);
+        const int overlapRows = (int) (TineGeometry::tipOverlap * 2.0f);
+        ASSERT_GE (overlapRows, 2);
 
-        for (int px = 0; px < tip.getWidth(); ++px)
+        for (int py = 0; py < overlapRows; ++py)
         {
-            if (! span.whollyInside (px))
-                continue;
+            for (int px = 0; px < tip.getWidth(); ++px)
+            {
+                if (! span.whollyInside (px))
+                    continue;
 
-            const auto above = comb.getPixelAt (cellLeft + px, lastRow);
-            const auto below = tip.getPixelAt (px, 0);
-            EXPECT_NEAR (above.getRed(), below.getRed(), 4) << "column " << px;
-            EXPECT_NEAR (above.getGreen(), below.getGreen(), 4) << "column " << px;
-            EXPECT_NEAR (above.getBlue(), below.getBlue(), 4) << "column " << px;
+                const auto above = comb.getPixelAt (cellLeft + px, lastRow - overlapRows + 1 + py);
+                const auto below = tip.getPixelAt (px, py);
+                EXPECT_EQ (below.getAlpha(), 255) << "column " << px << ", row " << py;
+                EXPECT_NEAR (above.getRed(), below.getRed(), 4) << "column " << px << ", row " << py;
+                EXPECT_NEAR (above.getGreen(), below.getGreen(), 4) << "column " << px << ", row " << py;
+                EXPECT_NEAR (above.getBlue(), below.getBlue(), 4) << "column " << px << ", row " << py;
+            }
         }
 
         // Between this tine and the next the ground shows through.
