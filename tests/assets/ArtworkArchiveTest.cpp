@@ -1,6 +1,8 @@
 #include "core/assets/AssetArchive.h"
 #include "tests/support/ScopedDataRoot.h"
+#include "tools/artgen/CombArt.h"
 #include "tools/artgen/TineGeometry.h"
+#include "tools/artgen/WindowLayout.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -224,5 +226,69 @@ TEST_F (ArtworkArchive, CombPictureCoversEveryHitAreaAndMeetsItsTipWithoutASeam)
             EXPECT_LT (comb.getPixelAt ((int) (gap * 2.0f), lastRow - 10).getAlpha(), 160);
         }
     }
+}
+/** The comb back's upper edge at content x: it runs the back's thickness
+    above the line through the tops of neighbouring tines' middles. */
+float combBackTop (float x)
+{
+    int i = 0;
+    const auto middle = [] (int t) { return (TineGeometry::bodyLeft (t) + TineGeometry::bodyRight (t)) * 0.5f; };
+
+    while (i < TineGeometry::numTines - 2 && middle (i + 1) < x)
+        ++i;
+
+    const float x0 = middle (i), x1 = middle (i + 1);
+    const float y0 = TineGeometry::bodyTop (i), y1 = TineGeometry::bodyTop (i + 1);
+    return y0 + (y1 - y0) * (x - x0) / (x1 - x0) - CombArt::backThickness;
+}
+
+TEST_F (ArtworkArchive, CharacterNamesStandClearOfTheCombBack)
+{
+    // The switch's pictures lie over the comb back's left part, whose upper
+    // edge rises to the left under the lowest name.
+    constexpr float clearance = 2.0f;
+    const auto origin = WindowLayout::characterSwitch.getPosition();
+
+    for (const char* name : { "lw_btn_character_eternal.png", "lw_btn_character_antique.png",
+                              "lw_btn_character_vintage.png", "lw_btn_character_modern.png" })
+    {
+        SCOPED_TRACE (name);
+        const auto image = load (name);
+        ASSERT_TRUE (image.isValid());
+        float closest = 1000.0f;
+
+        for (int py = 0; py < image.getHeight(); ++py)
+            for (int px = 0; px < image.getWidth(); ++px)
+                if (image.getPixelAt (px, py).getAlpha() > 32)
+                {
+                    const float x = origin.x + ((float) px + 0.5f) / 2.0f;
+                    const float bottom = origin.y + ((float) py + 1.0f) / 2.0f;
+                    closest = std::min (closest, combBackTop (x) - bottom);
+                }
+
+        EXPECT_GE (closest, clearance);
+    }
+}
+
+TEST_F (ArtworkArchive, TheMakersNameBesideTheLogoIsLargeAndLightEnoughToRead)
+{
+    // The name stands right of the word "Lullwick", from content x 166 on;
+    // the logo picture starts at content (60, 10).
+    const auto logo = load ("lw_bg_logo_labels_tracks.png");
+    ASSERT_TRUE (logo.isValid());
+    const auto toPicture = [] (float content, float origin) { return (int) ((content - origin) * 2.0f); };
+
+    int inkedRows = 0;
+    for (int py = toPicture (12.0f, 10.0f); py < toPicture (38.0f, 10.0f); ++py)
+    {
+        bool inked = false;
+        for (int px = toPicture (166.0f, 60.0f); px < toPicture (280.0f, 60.0f) && ! inked; ++px)
+            inked = logo.getPixelAt (px, py).getAlpha() >= 190;
+        inkedRows += inked ? 1 : 0;
+    }
+
+    // Strongly drawn over at least 7 content pixels of height: its capital
+    // and ascenders, not a faint line of 6-pixel letters.
+    EXPECT_GE (inkedRows, 14);
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,12 +211,18 @@ TEST_F (LullwickEditor, OpensAtItsSizeShowingTheArtworkAndTheVersion)
         EXPECT_LT (std::abs (metal.red - metal.blue), 40) << i;
     }
 
-    // The version label lightens the ground at the bottom right.
+    // The version label lightens the ground at the bottom right, clearly
+    // enough to read.
     bool label = false;
-    for (int y = 575; y < 595 && ! label; ++y)
-        for (int x = 820; x < 864 && ! label; ++x)
-            label = picture.getPixel (x, y).red > ground.red + 20;
+    int brightest = 0;
+    for (int y = 575; y < 595; ++y)
+        for (int x = 820; x < 864; ++x)
+        {
+            label = label || picture.getPixel (x, y).red > ground.red + 20;
+            brightest = std::max (brightest, (int) picture.getPixel (x, y).red);
+        }
     EXPECT_TRUE (label);
+    EXPECT_GT (brightest, 110);
 
     EXPECT_TRUE (closeAndUnload());
 }
