@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +287,37 @@ TEST_F (LullwickEditor, AGlissandoPlaysTheTinesItCrossesInOrder)
         EXPECT_LT (next, onsets.size()) << "note " << note << " never came in; strikes at " << times;
         ++next;
     }
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, AQuickFlickStrikesEveryTineOnTheWay)
+{
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (10));
+    const auto before = editor->screenshot();
+
+    // Across twenty tines in four frames, 60 pixels and more between two
+    // pointer events: every tine on the way starts ringing.
+    const auto from = tinePoint (tineOfNote (41));
+    const auto to = tinePoint (tineOfNote (60));
+    ASSERT_TRUE (editor->drag (from.first, from.second, to.first, to.second, 4));
+    ASSERT_TRUE (editor->idleFrames (3));
+    const auto after = editor->screenshot();
+    keepPicture (after, "editor-flick.png");
+
+    const auto tineMoved = [&] (int note)
+    {
+        const int tine = tineOfNote (note);
+        return differsIn (before, after, (int) TineGeometry::bodyLeft (tine), 40,
+                          (int) std::ceil (TineGeometry::bodyRight (tine)), 232);
+    };
+
+    for (int note = 41; note <= 60; ++note)
+        EXPECT_TRUE (tineMoved (note)) << "note " << note;
+
+    for (int note : { 35, 70, 90 })
+        EXPECT_FALSE (tineMoved (note)) << "note " << note;
+
     EXPECT_TRUE (closeAndUnload());
 }
 
