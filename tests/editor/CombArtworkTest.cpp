@@ -63,6 +63,40 @@ protected:
     MusicBoxOverlay overlay;
     MusicBox box;
 };
+
+/** The most ground found down the middle of any tine, from well above the
+    tips' join with the comb to where their rounded ends begin, as how much
+    bluer than red a pixel is; with where it was found. */
+struct GroundShowing
+{
+    int blueness = 0, tine = -1, row = -1;
+};
+
+GroundShowing findGroundDownTheTines (const juce::Image& picture, float zoom)
+{
+    const int top = (int) std::floor ((TineGeometry::cellTopY - 6.0f) * zoom);
+    const int bottom = (int) std::ceil ((TineGeometry::tineEndY - 5.0f) * zoom);
+    GroundShowing worst;
+
+    for (int tine = 0; tine < TineGeometry::numTines; ++tine)
+    {
+        const auto middle = (TineGeometry::bodyLeft (tine) + TineGeometry::bodyRight (tine)) * 0.5f;
+        const int column = (int) std::floor (middle * zoom);
+
+        for (int row = top; row <= bottom; ++row)
+        {
+            const auto pixel = picture.getPixelAt (column, row);
+            const int blueness = (int) pixel.getBlue() - (int) pixel.getRed();
+
+            if (blueness > worst.blueness)
+                worst = { blueness, tine, row };
+        }
+    }
+
+    return worst;
+}
+
+constexpr float menuZooms[] { 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f };
 } // namespace
 
 TEST_F (CombArtwork, TipsJoinTheCombWithoutASeamAtEveryZoom)
@@ -70,36 +104,28 @@ TEST_F (CombArtwork, TipsJoinTheCombWithoutASeamAtEveryZoom)
     ASSERT_TRUE (overlay.image.isValid());
     ASSERT_TRUE (box.tines[0].image.isValid());
 
-    for (const float zoom : { 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f })
+    for (const float zoom : menuZooms)
     {
-        SCOPED_TRACE ("zoom " + juce::String (zoom));
-        const auto picture = paintAt (zoom);
+        const auto worst = findGroundDownTheTines (paintAt (zoom), zoom);
+        EXPECT_LT (worst.blueness, 24) << "zoom " << zoom << ", tine " << worst.tine << ", device row " << worst.row;
+    }
+}
 
-        // Down the middle of every tine, from well above the join to where
-        // the rounded end begins: metal all the way, no ground mixed in.
-        const int top = (int) std::floor ((TineGeometry::cellTopY - 6.0f) * zoom);
-        const int bottom = (int) std::ceil ((TineGeometry::tineEndY - 5.0f) * zoom);
-        int worstTine = -1, worstRow = -1, worstBlueness = 0;
+TEST_F (CombArtwork, RingingTipsStayJoinedToTheComb)
+{
+    // A ringing tip is squeezed from its end: its top stays over the comb.
+    for (auto& tine : box.tines)
+        tine.strike();
 
-        for (int tine = 0; tine < TineGeometry::numTines; ++tine)
+    for (int tick = 0; tick < 12; ++tick)
+    {
+        box.advanceAnimation();
+
+        for (const float zoom : menuZooms)
         {
-            const auto middle = (TineGeometry::bodyLeft (tine) + TineGeometry::bodyRight (tine)) * 0.5f;
-            const int column = (int) std::floor (middle * zoom);
-
-            for (int row = top; row <= bottom; ++row)
-            {
-                const auto pixel = picture.getPixelAt (column, row);
-                const int blueness = (int) pixel.getBlue() - (int) pixel.getRed();
-
-                if (blueness > worstBlueness)
-                {
-                    worstBlueness = blueness;
-                    worstTine = tine;
-                    worstRow = row;
-                }
-            }
+            const auto worst = findGroundDownTheTines (paintAt (zoom), zoom);
+            ASSERT_LT (worst.blueness, 24) << "tick " << tick << ", zoom " << zoom << ", tine " << worst.tine
+                                           << ", device row " << worst.row;
         }
-
-        EXPECT_LT (worstBlueness, 24) << "tine " << worstTine << ", device row " << worstRow;
     }
 }
