@@ -14,7 +14,9 @@ constexpr int zoomListY = 30;
 constexpr int zoomListWidth = 80;
 
 const juce::Colour windowFillColour { 0xff004488 };
-const juce::Colour versionColour { 0x40ffffff };
+/** Light enough to read on the deep night blue at the window's foot. */
+const juce::Colour versionColour { 0xc8ffffff };
+constexpr float versionFontHeight = 12.0f;
 const juce::Colour tooltipBackgroundColour { 0xccffffff };
 const juce::Colour tooltipOutlineColour { 0xff696969 };
 
@@ -45,7 +47,7 @@ VersionLabelFont::VersionLabelFont()
     : font (juce::Typeface::createSystemTypefaceFor (LullwickFonts::RobotoMonoRegular_ttf,
                                                      (size_t) LullwickFonts::RobotoMonoRegular_ttfSize))
 {
-    font.setHeight (10.0f);
+    font.setHeight (versionFontHeight);
 }
 
 LulloAudioProcessorEditor::LulloAudioProcessorEditor (LulloAudioProcessor& p)

@@ -4,7 +4,11 @@
 #include "editor/ImageDrawing.h"
 #include "editor/TineOutlines.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -29,6 +33,56 @@ constexpr float maxShortening = 3.0f;
 /** The glow reaches full strength just above the picture, or this far below
     the top of a long tine. */
 constexpr float glowRampLength = 100.0f;
+
+/** One end of the stretch of a segment's parameter t (0 at its start, 1 at
+    its end) that lies inside a hit area; open when that t itself lies on an
+    excluded edge. */
+struct SegmentBound
+{
+    double t;
+    bool open;
+};
+
+/** Narrows [enter, leave] to the t at which start + t * delta lies in
+    [low, high) on one axis; false when a segment that does not move on this
+    axis lies outside it. */
+bool clipToAxis (double start, double delta, double low, double high, SegmentBound& enter, SegmentBound& leave)
+{
+    if (delta == 0.0)
+        return start >= low && start < high;
+
+    const SegmentBound first = delta > 0.0 ? SegmentBound { (low - start) / delta, false }
+                                           : SegmentBound { (high - start) / delta, true };
+    const SegmentBound last = delta > 0.0 ? SegmentBound { (high - start) / delta, true }
+                                          : SegmentBound { (low - start) / delta, false };
+
+    if (first.t > enter.t || (first.t == enter.t && first.open))
+        enter = first;
+
+    if (last.t < leave.t || (last.t == leave.t && last.open))
+        leave = last;
+
+    return true;
+}
+
+/** Where the segment from `from` to `to` first lies inside the area, as the
+    segment's parameter t from 0 to 1; empty when it never does. The area
+    holds its left and top edges but not its right and bottom ones, as a
+    press's hit test does, so a segment of no length gives that test. */
+std::optional<double> findSegmentEntry (const juce::Rectangle<float>& area, juce::Point<int> from, juce::Point<int> to)
+{
+    SegmentBound enter { 0.0, false };
+    SegmentBound leave { 1.0, false };
+
+    const bool inside = clipToAxis (from.x, to.x - from.x, area.getX(), area.getRight(), enter, leave)
+                     && clipToAxis (from.y, to.y - from.y, area.getY(), area.getBottom(), enter, leave);
+
+    if (! inside)
+        return std::nullopt;
+
+    const bool crosses = enter.t < leave.t || (enter.t == leave.t && ! enter.open && ! leave.open);
+    return crosses ? std::optional<double> (enter.t) : std::nullopt;
+}
 
 juce::String tineImageName (int tineIndex)
 {
@@ -229,7 +283,8 @@ void MusicBox::strikeFromMouse (int tineIndex)
 
 void MusicBox::mouseDown (const juce::MouseEvent& e)
 {
-    const auto tineIndex = findTineAt (e.getPosition());
+    lastDragPosition = e.getPosition();
+    const auto tineIndex = findTineAt (lastDragPosition);
 
     if (tineIndex >= 0)
         strikeFromMouse (tineIndex);
@@ -243,10 +298,27 @@ void MusicBox::mouseDrag (const juce::MouseEvent& e)
     if (lastTine == -1)
         return;
 
-    const auto tineIndex = findTineAt (e.getPosition());
+    // A quick flick moves the pointer past several tines between two events:
+    // every tine on the way sounds, not only the one under the new position.
+    const auto from = lastDragPosition;
+    lastDragPosition = e.getPosition();
+    strikeTinesAlong (from, lastDragPosition);
+}
 
-    if (tineIndex >= 0 && tineIndex != lastTine)
-        strikeFromMouse (tineIndex);
+void MusicBox::strikeTinesAlong (juce::Point<int> from, juce::Point<int> to)
+{
+    std::array<std::pair<double, int>, numTines> crossed;
+    size_t count = 0;
+
+    for (int i = 0; i < numTines; ++i)
+        if (const auto entry = findSegmentEntry (tines[i].hitArea, from, to))
+            crossed[count++] = { *entry, i };
+
+    std::sort (crossed.begin(), crossed.begin() + (std::ptrdiff_t) count);
+
+    for (size_t k = 0; k < count; ++k)
+        if (crossed[k].second != lastTine)
+            strikeFromMouse (crossed[k].second);
 }
 
 void MusicBox::mouseUp (const juce::MouseEvent&)

@@ -85,5 +85,12 @@ private:
     void buildVibrationTable();
     void strikeFromMouse (int tineIndex);
 
+    /** Strikes, in the order the pointer reaches them, the tines whose hit
+        areas the straight path from one drag position to the next passes
+        through, all but the one struck last. */
+    void strikeTinesAlong (juce::Point<int> from, juce::Point<int> to);
+
+    juce::Point<int> lastDragPosition;        // the gesture's position at its last event
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MusicBox)
 };

@@ -23,12 +23,12 @@ fi
 mkdir -p "$destination"
 install -m 0644 "$build/Lullwick_artefacts/Release/VST/libLullwick.so" "$destination/Lullwick.so"
 
-if [ -x "$root/tools/install-appdata.sh" ] || [ -f "$root/tools/install-appdata.sh" ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        bash "$root/tools/install-appdata.sh" "$build"
-    else
-        echo "Run as root to create the shared application-data folder under /opt." >&2
-    fi
+if [ "$(id -u)" -eq 0 ]; then
+    bash "$root/tools/install-appdata.sh" "$build"
+else
+    # Only root can write /opt: the pictures go to this user's own data
+    # folder, which the plug-in searches first.
+    bash "$root/tools/install-appdata.sh" --user "$build"
 fi
 
 echo "Installed $destination/Lullwick.so"

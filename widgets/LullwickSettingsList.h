@@ -18,11 +18,13 @@ public:
 
     void setMinifySelected (bool selected);
 
+    /** Selects the zoom row of that key and deselects the other zoom rows
+        (all of them for a key no zoom row has); "Minify" keeps its state. */
+    void selectZoomRow (int key);
+
     /** The "Minify" row, or null before the rows are added. */
     THListItem* getMinifyRow() const;
 
 private:
-    void selectZoomRow (int key);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LullwickSettingsList)
 };

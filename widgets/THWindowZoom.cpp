@@ -2,6 +2,7 @@
 
 #include "core/assets/AssetArchive.h"
 #include "core/assets/SettingsStore.h"
+#include "widgets/ZoomListItem.h"
 
 #include <LullwickFonts.h>
 
@@ -136,7 +137,8 @@ void THWindowZoom::setupList (juce::Component* parent)
 
     for (const auto* label : zoomLabels)
     {
-        auto* row = new THListItem (label, rowStyle);
+        auto* row = new ZoomListItem (label, rowStyle);
+        row->onPress = [this] { markZoomInForce(); };
         list.addItem (row);
         list.content.addAndMakeVisible (row);
     }
@@ -179,20 +181,27 @@ bool THWindowZoom::readMinified() const
     return minified;
 }
 
+int THWindowZoom::findZoomRow (int percent)
+{
+    for (int k = 0; k < numZoomRows; ++k)
+        if (zoomPercentages[k] == percent)
+            return k;
+
+    return -1;
+}
+
 void THWindowZoom::selectZoomItem (int percent)
 {
-    auto key = fallbackZoomKey;
+    const auto key = findZoomRow (percent);
+    list.selectItem (key >= 0 ? key : fallbackZoomKey);
+}
 
-    for (int k = 0; k < numZoomRows; ++k)
-    {
-        if (zoomPercentages[k] == percent)
-        {
-            key = k;
-            break;
-        }
-    }
-
-    list.selectItem (key);
+void THWindowZoom::markZoomInForce()
+{
+    // Every window's menu sets the one zoom of the process. A zoom no row
+    // has leaves every zoom row unmarked, so that any of them can be chosen.
+    scale = juce::Desktop::getInstance().getGlobalScaleFactor();
+    list.selectZoomRow (findZoomRow (toPercent (scale)));
 }
 
 void THWindowZoom::listItemSelected (THList*, THListItem* item)
@@ -230,9 +239,13 @@ void THWindowZoom::chooseZoom (int key)
 void THWindowZoom::toggleList()
 {
     if (list.isShowing())
+    {
         list.hide();
-    else
-        list.buttonClicked (&zoomButton);
+        return;
+    }
+
+    markZoomInForce();
+    list.buttonClicked (&zoomButton);
 }
 
 void THWindowZoom::unminify()

@@ -2,7 +2,7 @@
 
 #include "widgets/ListItemWithCallback.h"
 #include "widgets/LullwickSettingsList.h"
-#include "widgets/THButton.h"
+#include "widgets/THZoomButton.h"
 
 #include <functional>
 
@@ -26,7 +26,9 @@ struct ZoomListTypeface
 
     Choosing a percentage scales every window of the framework in the process
     (the global scale factor is process-wide) and saves "Zoom" in the settings
-    file; choosing "Minify" asks the owner for its minified layout through
+    file; since another window may have changed the zoom, the list marks the
+    zoom in force whenever it opens, and a row whose zoom is not in force can
+    always be chosen; choosing "Minify" asks the owner for its minified layout through
     onMinify and saves "Minified"; choosing the selected "Minify" row again
     undoes it. onMinify is called after the "Minify" row's selected flag has
     been set or cleared, so the owner may read the flag as its state.
@@ -57,9 +59,16 @@ public:
         row has it. */
     void selectZoomItem (int percent);
 
+    /** Marks the zoom row of the zoom in force in the process (none when no
+        row has it), leaving "Minify" as it is, and takes that zoom as scale.
+        Runs whenever the list opens and at every press on a zoom row, since
+        another window's menu may have changed the zoom. */
+    void markZoomInForce();
+
     void listItemSelected (THList* source, THListItem* item) override;
 
-    /** The zoom button's click: closes the list when it is showing, else opens it. */
+    /** The zoom button's click: closes the list when it is showing, else
+        marks the zoom in force and opens it. */
     void toggleList();
 
     /** The selected "Minify" row's click: deselects it, closes the list, tells
@@ -75,10 +84,13 @@ public:
     bool minified = false;
     SettingsStore* settings = nullptr;   // not owned
     juce::SharedResourcePointer<ZoomListTypeface> zoomListTypeface;
-    THButton zoomButton;
+    THZoomButton zoomButton;
     LullwickSettingsList list;
 
 private:
+    /** The zoom row of that percentage, or -1 when no row has it. */
+    static int findZoomRow (int percent);
+
     void reloadSettings();
     void setupButton (AssetArchive* archive);
     void setupList (juce::Component* parent);

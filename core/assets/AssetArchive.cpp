@@ -7,15 +7,14 @@
 #include <cstring>
 #include <vector>
 
-juce::File findDataFile (const juce::String& productName, const juce::String& relativePath)
+namespace
 {
-    auto file = SharedDataFolder (productName).folder;
-
+/** The existing file or folder at the parts' path inside folder, or an empty
+    File when it, or a folder on the way, does not exist. */
+juce::File findInFolder (juce::File file, const juce::StringArray& parts)
+{
     if (! file.exists())
         return {};
-
-    juce::StringArray parts;
-    parts.addTokens (relativePath, "/", "");
 
     for (const auto& part : parts)
     {
@@ -26,6 +25,22 @@ juce::File findDataFile (const juce::String& productName, const juce::String& re
     }
 
     return file;
+}
+} // namespace
+
+juce::File findDataFile (const juce::String& productName, const juce::String& relativePath)
+{
+    juce::StringArray parts;
+    parts.addTokens (relativePath, "/", "");
+
+    // A user who cannot write the machine-wide folder installs the data in
+    // their own, which therefore comes first.
+    const auto own = findInFolder (SharedDataFolder::productFolderIn (SharedDataFolder::userDataRoot(), productName), parts);
+
+    if (own != juce::File())
+        return own;
+
+    return findInFolder (SharedDataFolder (productName).folder, parts);
 }
 
 AssetArchive::AssetArchive (const juce::File& file)

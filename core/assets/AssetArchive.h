@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
-/** The existing file or folder at relativePath ("/"-separated) inside
-    <common application data>/Tarnholm/<productName>, or an empty File when
-    it, or any folder on the way, does not exist. */
+/** The existing file or folder at relativePath ("/"-separated) inside the
+    user's own <user data>/Tarnholm/<productName> or, when it is not there,
+    inside the machine-wide <common application data>/Tarnholm/<productName>
+    (see SharedDataFolder); an empty File when neither holds it, or any
+    folder on the way. */
 juce::File findDataFile (const juce::String& productName, const juce::String& relativePath);
 
 /** A read-only archive of named pictures. The file's header ("raht" and an

@@ -10,6 +10,12 @@ juce::File& commonDataRootOverride()
     static juce::File root;
     return root;
 }
+
+juce::File& userDataRootOverride()
+{
+    static juce::File root;
+    return root;
+}
 } // namespace
 
 SharedDataFolder::SharedDataFolder (const juce::String& name)
@@ -22,7 +28,7 @@ SharedDataFolder::~SharedDataFolder() = default;
 
 void SharedDataFolder::resolvePaths()
 {
-    folder = commonDataRoot().getChildFile (makerFolderName).getChildFile (productName);
+    folder = productFolderIn (commonDataRoot(), productName);
 }
 
 juce::File SharedDataFolder::commonDataRoot()
@@ -38,4 +44,30 @@ juce::File SharedDataFolder::commonDataRoot()
 void SharedDataFolder::setCommonDataRootForTesting (const juce::File& root)
 {
     commonDataRootOverride() = root;
+}
+
+juce::File SharedDataFolder::userDataRoot()
+{
+    const auto& root = userDataRootOverride();
+
+    if (root != juce::File())
+        return root;
+
+    // The XDG base-directory rule: a relative XDG_DATA_HOME is to be ignored.
+    const auto xdgDataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+
+    if (juce::File::isAbsolutePath (xdgDataHome))
+        return juce::File (xdgDataHome);
+
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local").getChildFile ("share");
+}
+
+void SharedDataFolder::setUserDataRootForTesting (const juce::File& root)
+{
+    userDataRootOverride() = root;
+}
+
+juce::File SharedDataFolder::productFolderIn (const juce::File& root, const juce::String& productName)
+{
+    return root.getChildFile (makerFolderName).getChildFile (productName);
 }

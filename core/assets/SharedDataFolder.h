@@ -23,6 +23,21 @@ public:
         call this, so that they never touch the machine's real folder. */
     static void setCommonDataRootForTesting (const juce::File& root);
 
+    /** The user's own data folder, where a user who cannot write the
+        machine-wide folder installs the plug-in's data: $XDG_DATA_HOME when
+        it is an absolute path, else ~/.local/share, unless a test has pointed
+        it elsewhere. Only files are read from it; the settings stay
+        machine-wide, shared by every user's instances. */
+    static juce::File userDataRoot();
+
+    /** Points userDataRoot at another folder for the rest of the process, or
+        back at the user's own when given an empty File; for tests, which must
+        never touch the real home folder. */
+    static void setUserDataRootForTesting (const juce::File& root);
+
+    /** <root>/Tarnholm/<productName>, the product's folder under one data root. */
+    static juce::File productFolderIn (const juce::File& root, const juce::String& productName);
+
     /** Computed only: the folder is neither created nor tested for existence. */
     juce::File folder;
     juce::String productName;

@@ -1,6 +1,8 @@
 #include "core/assets/AssetArchive.h"
 #include "tests/support/ScopedDataRoot.h"
+#include "tools/artgen/CombArt.h"
 #include "tools/artgen/TineGeometry.h"
+#include "tools/artgen/WindowLayout.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +18,8 @@
 
 namespace
 {
-/** The repository's artwork folder, found from this file upwards. */
-std::filesystem::path committedArtwork()
-{
-    for (auto folder = std::filesystem::path (__FILE__).parent_path(); ! folder.empty(); folder = folder.parent_path())
-    {
-        if (std::filesystem::is_directory (folder / "resources" / "artwork"))
-            return folder / "resources" / "artwork";
-
-        if (folder == folder.parent_path())
-            break;
-    }
-
-    return {};
-}
+/** The repository's artwork folder. */
+std::filesystem::path committedArtwork() { return LULLWICK_ARTWORK_DIR; }
 
 std::string tipName (int tine) { return "lw_spets_" + std::to_string (tine + 1) + ".png"; }
 std::string starName (int k) { return "lw_star_" + std::to_string (k + 1) + ".png"; }
@@ -62,7 +52,8 @@ std::vector<DrawnPicture> picturesInFixedRectangles()
     };
 
     for (int i = 0; i < TineGeometry::numTines; ++i)
-        rows.push_back ({ tipName (i), TineGeometry::cellWidth, TineGeometry::cellHeight, "musicBox tip cell, 13 x 20" });
+        rows.push_back ({ tipName (i), TineGeometry::cellWidth, TineGeometry::tipHeight,
+                          "musicBox tip cell, 13 x 20, and the 2 pixels above it over the comb" });
 
     return rows;
 }
@@ -204,21 +195,28 @@ TEST_F (ArtworkArchive, CombPictureCoversEveryHitAreaAndMeetsItsTipWithoutASeam)
             for (int py = top; py <= lastRow && body.whollyInside (px); ++py)
                 ASSERT_EQ (comb.getPixelAt (px, py).getAlpha(), 255) << "at " << px << ", " << py;
 
-        // The tip's first row continues the comb's last one.
+        // The tip reaches up over the comb's lowest rows and repeats them,
+        // so where the two overlap either may show.
         const auto tip = load (tipName (tine));
         const auto span = tineColumnsInTip (tine);
         const int cellLeft = (int) (TineGeometry::cellLeft (tine) * 2.0f);
+        const int overlapRows = (int) (TineGeometry::tipOverlap * 2.0f);
+        ASSERT_GE (overlapRows, 2);
 
-        for (int px = 0; px < tip.getWidth(); ++px)
+        for (int py = 0; py < overlapRows; ++py)
         {
-            if (! span.whollyInside (px))
-                continue;
+            for (int px = 0; px < tip.getWidth(); ++px)
+            {
+                if (! span.whollyInside (px))
+                    continue;
 
-            const auto above = comb.getPixelAt (cellLeft + px, lastRow);
-            const auto below = tip.getPixelAt (px, 0);
-            EXPECT_NEAR (above.getRed(), below.getRed(), 4) << "column " << px;
-            EXPECT_NEAR (above.getGreen(), below.getGreen(), 4) << "column " << px;
-            EXPECT_NEAR (above.getBlue(), below.getBlue(), 4) << "column " << px;
+                const auto above = comb.getPixelAt (cellLeft + px, lastRow - overlapRows + 1 + py);
+                const auto below = tip.getPixelAt (px, py);
+                EXPECT_EQ (below.getAlpha(), 255) << "column " << px << ", row " << py;
+                EXPECT_NEAR (above.getRed(), below.getRed(), 4) << "column " << px << ", row " << py;
+                EXPECT_NEAR (above.getGreen(), below.getGreen(), 4) << "column " << px << ", row " << py;
+                EXPECT_NEAR (above.getBlue(), below.getBlue(), 4) << "column " << px << ", row " << py;
+            }
         }
 
         // Between this tine and the next the ground shows through.
@@ -228,5 +226,69 @@ TEST_F (ArtworkArchive, CombPictureCoversEveryHitAreaAndMeetsItsTipWithoutASeam)
             EXPECT_LT (comb.getPixelAt ((int) (gap * 2.0f), lastRow - 10).getAlpha(), 160);
         }
     }
+}
+/** The comb back's upper edge at content x: it runs the back's thickness
+    above the line through the tops of neighbouring tines' middles. */
+float combBackTop (float x)
+{
+    int i = 0;
+    const auto middle = [] (int t) { return (TineGeometry::bodyLeft (t) + TineGeometry::bodyRight (t)) * 0.5f; };
+
+    while (i < TineGeometry::numTines - 2 && middle (i + 1) < x)
+        ++i;
+
+    const float x0 = middle (i), x1 = middle (i + 1);
+    const float y0 = TineGeometry::bodyTop (i), y1 = TineGeometry::bodyTop (i + 1);
+    return y0 + (y1 - y0) * (x - x0) / (x1 - x0) - CombArt::backThickness;
+}
+
+TEST_F (ArtworkArchive, CharacterNamesStandClearOfTheCombBack)
+{
+    // The switch's pictures lie over the comb back's left part, whose upper
+    // edge rises to the left under the lowest name.
+    constexpr float clearance = 2.0f;
+    const auto origin = WindowLayout::characterSwitch.getPosition();
+
+    for (const char* name : { "lw_btn_character_eternal.png", "lw_btn_character_antique.png",
+                              "lw_btn_character_vintage.png", "lw_btn_character_modern.png" })
+    {
+        SCOPED_TRACE (name);
+        const auto image = load (name);
+        ASSERT_TRUE (image.isValid());
+        float closest = 1000.0f;
+
+        for (int py = 0; py < image.getHeight(); ++py)
+            for (int px = 0; px < image.getWidth(); ++px)
+                if (image.getPixelAt (px, py).getAlpha() > 32)
+                {
+                    const float x = origin.x + ((float) px + 0.5f) / 2.0f;
+                    const float bottom = origin.y + ((float) py + 1.0f) / 2.0f;
+                    closest = std::min (closest, combBackTop (x) - bottom);
+                }
+
+        EXPECT_GE (closest, clearance);
+    }
+}
+
+TEST_F (ArtworkArchive, TheMakersNameBesideTheLogoIsLargeAndLightEnoughToRead)
+{
+    // The name stands right of the word "Lullwick", from content x 166 on;
+    // the logo picture starts at content (60, 10).
+    const auto logo = load ("lw_bg_logo_labels_tracks.png");
+    ASSERT_TRUE (logo.isValid());
+    const auto toPicture = [] (float content, float origin) { return (int) ((content - origin) * 2.0f); };
+
+    int inkedRows = 0;
+    for (int py = toPicture (12.0f, 10.0f); py < toPicture (38.0f, 10.0f); ++py)
+    {
+        bool inked = false;
+        for (int px = toPicture (166.0f, 60.0f); px < toPicture (280.0f, 60.0f) && ! inked; ++px)
+            inked = logo.getPixelAt (px, py).getAlpha() >= 190;
+        inkedRows += inked ? 1 : 0;
+    }
+
+    // Strongly drawn over at least 7 content pixels of height: its capital
+    // and ascenders, not a faint line of 6-pixel letters.
+    EXPECT_GE (inkedRows, 14);
 }
 } // namespace

@@ -1,10 +1,12 @@
 #include "core/assets/AssetArchive.h"
+#include "core/assets/SettingsStore.h"
 #include "tests/support/ScopedDataRoot.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -352,6 +354,58 @@ TEST_F (AssetArchiveTest, FindsDataFilesOnlyWhereTheyExist)
     archiveFile.replaceWithData ("raht\0\0\0\0", 8);
     EXPECT_EQ (findDataFile ("Lullwick", "appdata/Assets.tha"), archiveFile);
     EXPECT_EQ (findDataFile ("Other", "appdata/Assets.tha"), juce::File());
+}
+
+TEST_F (AssetArchiveTest, FindsTheUsersOwnDataBeforeTheMachinesData)
+{
+    const auto install = [] (const juce::File& productFolder)
+    {
+        const auto file = productFolder.getChildFile ("appdata").getChildFile ("Assets.tha");
+        EXPECT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        EXPECT_TRUE (file.replaceWithData ("raht\0\0\0\0", 8));
+        return file;
+    };
+
+    const auto machines = install (dataRoot.productFolder());
+    EXPECT_EQ (findDataFile ("Lullwick", "appdata/Assets.tha"), machines);
+
+    // The user's folder without the file, then with it.
+    ASSERT_TRUE (dataRoot.userProductFolder().getChildFile ("appdata").createDirectory().wasOk());
+    EXPECT_EQ (findDataFile ("Lullwick", "appdata/Assets.tha"), machines);
+    const auto users = install (dataRoot.userProductFolder());
+    EXPECT_EQ (findDataFile ("Lullwick", "appdata/Assets.tha"), users);
+
+    ASSERT_TRUE (machines.deleteFile());
+    EXPECT_EQ (findDataFile ("Lullwick", "appdata/Assets.tha"), users);
+    EXPECT_EQ (findDataFile ("Other", "appdata/Assets.tha"), juce::File());
+
+    // The settings stay in the machine-wide folder whatever the user has.
+    EXPECT_EQ (SettingsStore ("Lullwick", "Tarnholm").folder, dataRoot.productFolder());
+}
+
+TEST_F (AssetArchiveTest, TheUsersDataFolderFollowsTheXdgRule)
+{
+    // Only paths are computed here: nothing in the real home is read.
+    const auto savedXdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    const bool hadXdg = std::getenv ("XDG_DATA_HOME") != nullptr;
+    SharedDataFolder::setUserDataRootForTesting ({});
+
+    ::setenv ("XDG_DATA_HOME", dataRoot.userRoot.getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (SharedDataFolder::userDataRoot(), dataRoot.userRoot);
+
+    const auto fallback = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+    for (const char* ignored : { "relative/share", "" })
+    {
+        ::setenv ("XDG_DATA_HOME", ignored, 1);
+        EXPECT_EQ (SharedDataFolder::userDataRoot(), fallback) << ignored;
+    }
+
+    ::unsetenv ("XDG_DATA_HOME");
+    EXPECT_EQ (SharedDataFolder::userDataRoot(), fallback);
+
+    if (hadXdg)
+        ::setenv ("XDG_DATA_HOME", savedXdg.toRawUTF8(), 1);
+    SharedDataFolder::setUserDataRootForTesting (dataRoot.userRoot);
 }
 
 TEST_F (AssetArchiveTest, WriterPacksWhatTheReaderReads)

@@ -1,6 +1,7 @@
 #include "editor/MusicBox.h"
 #include "tests/editor/EditorTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -123,6 +124,93 @@ TEST_F (MusicBoxTest, AGlissandoStrikesEveryTineItCrossesOnce)
 
     EXPECT_EQ (playedNotes(), (std::vector<int> { 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51 }));
     EXPECT_EQ (box.lastTine, -1);
+}
+
+/** Notes from first to last, stepping up or down. */
+std::vector<int> noteRun (int first, int last)
+{
+    std::vector<int> notes;
+    for (int n = first; first <= last ? n <= last : n >= last; n += (first <= last ? 1 : -1))
+        notes.push_back (n);
+    return notes;
+}
+
+TEST_F (MusicBoxTest, AQuickSweepStrikesEveryTineOnTheWayInOrder)
+{
+    // A flick across the whole comb reaches the comb as a few events tens of
+    // pixels apart; every tine between two of them sounds all the same.
+    struct Sweep
+    {
+        int events, fromTine, toTine, y;
+    };
+
+    for (const auto& sweep : { Sweep { 20, 0, 65, 200 }, Sweep { 40, 0, 65, 180 }, Sweep { 60, 0, 65, 210 },
+                               Sweep { 20, 65, 0, 200 }, Sweep { 3, 0, 65, 205 } })
+    {
+        SCOPED_TRACE (juce::String (sweep.events) + " events from tine " + juce::String (sweep.fromTine));
+        played.clear();
+        const int x0 = centreX (sweep.fromTine), x1 = centreX (sweep.toTine);
+        pressPosition = { (float) x0, (float) sweep.y };
+        press (x0, sweep.y);
+
+        for (int k = 1; k <= sweep.events; ++k)
+            drag (x0 + juce::roundToInt ((float) (x1 - x0) * (float) k / (float) sweep.events), sweep.y);
+
+        release();
+        EXPECT_EQ (playedNotes(), noteRun (sweep.fromTine + 31, sweep.toTine + 31));
+    }
+}
+
+TEST_F (MusicBoxTest, AQuickSweepBackStrikesAllButTheTineItTurnedOn)
+{
+    pressPosition = { (float) centreX (10), 150.0f };
+    press (centreX (10), 150);
+    drag (centreX (20), 150);
+    drag (centreX (10), 150);
+    release();
+
+    auto expected = noteRun (41, 51);
+    for (int note : noteRun (50, 41))
+        expected.push_back (note);
+    EXPECT_EQ (playedNotes(), expected);
+}
+
+TEST_F (MusicBoxTest, AQuickSweepStrikesOnlyTheTinesItsPathCrosses)
+{
+    // Up and to the right from low on tine 30: the higher tines are shorter,
+    // so the path leaves the comb over their tops and the rest stay silent.
+    pressPosition = { (float) centreX (30), 205.0f };
+    press (centreX (30), 205);
+    drag (centreX (60), 100);
+    release();
+
+    const auto climbing = playedNotes();
+    ASSERT_FALSE (climbing.empty());
+    EXPECT_EQ (climbing, noteRun (61, climbing.back()));
+    EXPECT_GT (climbing.back(), 70);
+    EXPECT_LT (climbing.back(), 86);
+
+    // Along the feet of the hit areas, which lie outside them, after a press
+    // just above: nothing but the pressed tine.
+    played.clear();
+    pressPosition = { (float) centreX (0), 212.0f };
+    press (centreX (0), 212);
+    drag (centreX (0), 213);
+    drag (centreX (65), 213);
+    release();
+    EXPECT_EQ (playedNotes(), (std::vector<int> { 31 }));
+}
+
+TEST_F (MusicBoxTest, AQuickSweepThatBeganInAGapPlaysNothing)
+{
+    const int gapX = (int) std::ceil (box.tines[0].hitArea.getRight());
+    pressPosition = { (float) gapX, 200.0f };
+    press (gapX, 200);
+    drag (centreX (40), 200);
+    drag (centreX (65), 200);
+    release();
+
+    EXPECT_TRUE (played.empty());
 }
 
 TEST_F (MusicBoxTest, ATineStrikesAgainOnlyAfterAnotherOne)

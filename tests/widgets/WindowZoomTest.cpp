@@ -241,6 +241,7 @@ TEST_F (WindowZoomTest, MinifyChosenAndUndoneTellsTheOwnerAfterTheFlag)
 {
     storeSettings ({ { "Zoom", "125" } });
     openMenu();
+    juce::Desktop::getInstance().setGlobalScaleFactor (zoom.readZoom());   // as the window opens
 
     openList();
     pointer::click (row (minifyKey), 40, 13);
@@ -282,6 +283,82 @@ TEST_F (WindowZoomTest, SelectedZoomRowAndStrayReleasesChooseNothing)
     pointer::click (zoom.list.plate, 600, 400);
     EXPECT_FALSE (listIsOpen());
     EXPECT_EQ (selectedKeys(), std::vector<int> { 1 });
+    EXPECT_TRUE (minifyCalls.empty());
+}
+
+/** A second window's menu in the same process, laid out like the first. */
+struct OtherWindow
+{
+    explicit OtherWindow (SettingsStore& settings)
+    {
+        parent.setBounds (0, 0, 880, 600);
+        zoom.setup (&parent, &settings, nullptr);
+        parent.addAndMakeVisible (zoom.zoomButton);
+        zoom.zoomButton.setBounds (23, 8, 18, 18);
+        zoom.list.setBounds (25, 30, 80, 182);
+    }
+
+    void choose (int key)
+    {
+        pointer::click (zoom.zoomButton);
+        pointer::click (*zoom.list.items[key], 40, 13);
+    }
+
+    juce::Component parent;
+    THWindowZoom zoom;
+};
+
+TEST_F (WindowZoomTest, TwoWindowsMenusFollowTheOneZoomOfTheProcess)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    openMenu();
+    OtherWindow other (settings());
+
+    // The other window's choice scales both; this menu marks it when it
+    // opens, and its own "100%" row takes the zoom back.
+    other.choose (3);
+    ASSERT_EQ (desktop.getGlobalScaleFactor(), 1.5f);
+    openList();
+    EXPECT_EQ (selectedKeys(), std::vector<int> { 3 });
+    pointer::click (row (1), 40, 13);
+    EXPECT_EQ (desktop.getGlobalScaleFactor(), 1.0f);
+    EXPECT_EQ (zoom.scale, 1.0f);
+    EXPECT_EQ (savedValue ("Zoom"), "100");
+    EXPECT_FALSE (listIsOpen());
+
+    // The other menu, opened again, marks "100%" too, and "150%" is a choice again.
+    other.choose (3);
+    EXPECT_EQ (desktop.getGlobalScaleFactor(), 1.5f);
+
+    // A list left open while the other window changes the zoom: a click on
+    // the row it shows as chosen applies that row, and the row of the zoom
+    // now in force is no choice.
+    openList();
+    other.choose (0);
+    ASSERT_EQ (desktop.getGlobalScaleFactor(), 0.75f);
+    pointer::click (row (0), 40, 13);
+    EXPECT_TRUE (listIsOpen());
+    pointer::click (row (3), 40, 13);
+    EXPECT_EQ (desktop.getGlobalScaleFactor(), 1.5f);
+    EXPECT_FALSE (listIsOpen());
+}
+
+TEST_F (WindowZoomTest, OpeningTheListMarksTheZoomInForceAndKeepsMinify)
+{
+    storeSettings ({ { "Minified", "1" } });
+    openMenu();
+
+    // A zoom no row has, such as a stored 110: every zoom row can be chosen.
+    juce::Desktop::getInstance().setGlobalScaleFactor (1.1f);
+    openList();
+    EXPECT_EQ (selectedKeys(), std::vector<int> { minifyKey });
+    pointer::click (row (1), 40, 13);
+    EXPECT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), 1.0f);
+    EXPECT_EQ (selectedKeys(), (std::vector<int> { 1, minifyKey }));
+
+    juce::Desktop::getInstance().setGlobalScaleFactor (1.75f);
+    openList();
+    EXPECT_EQ (selectedKeys(), (std::vector<int> { 4, minifyKey }));
     EXPECT_TRUE (minifyCalls.empty());
 }
 
@@ -359,8 +436,35 @@ TEST_F (WindowZoomTest, WithoutPicturesTheButtonDrawsItsFallbackAndStillOpensThe
     AssetArchive empty { juce::File() };
     openMenu (&empty);
     EXPECT_TRUE (zoom.zoomButton.normalImage.isNull());
-    EXPECT_FALSE (PaintRecorder::only (PaintRecorder::record (zoom.zoomButton), PaintRecorder::Kind::path).empty());
-    openList();
+
+    // A magnifier, not the kit's button word cut off to its first letters.
+    EXPECT_TRUE (PaintRecorder::only (PaintRecorder::record (zoom.zoomButton), PaintRecorder::Kind::glyph).empty());
+
+    const auto drawn = [this]
+    {
+        juce::Image picture (juce::Image::ARGB, 18, 18, true, juce::SoftwareImageType());
+        juce::Graphics g (picture);
+        zoom.zoomButton.paintEntireComponent (g, true);
+        return picture;
+    };
+
+    // In the 16 x 16 image box (from 1, 1): the lens's rim around its clear
+    // middle, the handle towards the lower right, nothing in the far corners.
+    const auto normal = drawn();
+    const auto alphaAt = [] (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getAlpha(); };
+    EXPECT_GT (alphaAt (normal, 7, 3), 128);     // top of the rim
+    EXPECT_GT (alphaAt (normal, 3, 7), 128);     // left of the rim
+    EXPECT_EQ (alphaAt (normal, 7, 7), 0);       // the lens's middle
+    EXPECT_GT (alphaAt (normal, 13, 13), 128);   // the handle
+    EXPECT_EQ (alphaAt (normal, 15, 2), 0);
+    EXPECT_EQ (alphaAt (normal, 2, 15), 0);
+    EXPECT_GT (normal.getPixelAt (7, 3).getBrightness(), 0.8f);
+
+    // Pressed, it stands on a lit square.
+    pointer::press (zoom.zoomButton, 9, 9);
+    EXPECT_GT (alphaAt (drawn(), 15, 2), 0);
+    pointer::release (zoom.zoomButton, 9, 9);
+    ASSERT_TRUE (listIsOpen());
 }
 
 TEST_F (WindowZoomTest, TheListFontGoesWithTheLastMenu)

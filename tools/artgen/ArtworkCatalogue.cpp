@@ -5,6 +5,7 @@
 #include "tools/artgen/PanelArt.h"
 #include "tools/artgen/StarArt.h"
 #include "tools/artgen/TineGeometry.h"
+#include "tools/artgen/WindowLayout.h"
 
 ArtworkCatalogue::ArtworkCatalogue (const ArtFonts& fonts)
 {
@@ -31,7 +32,9 @@ ArtworkCatalogue::ArtworkCatalogue (const ArtFonts& fonts)
                              [k] (juce::Image& image) { StarArt::paintStar (image, k); } });
 
     for (int i = 0; i < TineGeometry::numTines; ++i)
-        entries.push_back ({ tipName (i), 26, 40, [i] (juce::Image& image) { CombArt::paintTip (image, i); } });
+        entries.push_back ({ tipName (i), (int) (TineGeometry::cellWidth * WindowLayout::scale),
+                             (int) (TineGeometry::tipHeight * WindowLayout::scale),
+                             [i] (juce::Image& image) { CombArt::paintTip (image, i); } });
 }
 
 juce::Image ArtworkCatalogue::render (const Picture& picture)

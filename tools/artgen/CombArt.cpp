@@ -152,14 +152,14 @@ void drawShadedShape (juce::Graphics& g, const juce::Image& shading, const juce:
     g.drawImageAt (shading, 0, 0);
 }
 
-/** The tip of tine i: its body from above the cell down to a rounded end
-    on y 230. */
+/** The tip of tine i: its body from above the picture down to a rounded
+    end on y 230. */
 juce::Path tipPath (int i)
 {
     const float left = bodyLeft (i);
     const float width = outlines[(size_t) i].width;
     const float endRadius = juce::jmin (width * 0.5f, 3.2f);
-    const float top = cellTopY - 2.0f;
+    const float top = tipTopY - 2.0f;
 
     juce::Path path;
     path.addRoundedRectangle (left, top, width, tineEndY - top, width * 0.5f, endRadius,
@@ -316,7 +316,7 @@ void CombArt::paintComb (juce::Image& image)
 
 void CombArt::paintTip (juce::Image& image, int tine)
 {
-    const juce::Point<float> origin { cellLeft (tine), cellTopY };
+    const juce::Point<float> origin { cellLeft (tine), tipTopY };
     juce::Image shading (juce::Image::ARGB, image.getWidth(), image.getHeight(), true, juce::SoftwareImageType());
     shadeTine (shading, tine, origin);
 

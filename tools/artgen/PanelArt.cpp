@@ -63,9 +63,11 @@ void paintLogo (juce::Graphics& g, const ArtFonts& fonts)
     g.setColour (juce::Colour (0xffeaf4ff));
     g.fillPath (logoLetters (fonts));
 
-    g.setFont (fonts.regular (11.0f).withExtraKerningFactor (0.12f));
-    g.setColour (ink.withAlpha (0.55f));
-    g.drawText ("Tarnholm", juce::Rectangle<float> (168.0f, 18.0f, 90.0f, 14.0f), juce::Justification::centredLeft, false);
+    // Large and light enough to read at 1x: its small letters stand about
+    // 7 pixels high.
+    g.setFont (fonts.medium (13.5f).withExtraKerningFactor (0.08f));
+    g.setColour (ink.withAlpha (0.86f));
+    g.drawText ("Tarnholm", juce::Rectangle<float> (168.0f, 17.0f, 100.0f, 16.0f), juce::Justification::centredLeft, false);
 }
 
 void paintCharacterHeading (juce::Graphics& g, const ArtFonts& fonts)
@@ -231,12 +233,18 @@ void paintLitRoom (juce::Graphics& g, juce::Rectangle<float> box, bool large, co
     drawing leaves out what the small one covers. */
 juce::Rectangle<float> smallRoomFootprint() { return smallBox.reduced (2.5f); }
 
+/** The centres of the highest and the lowest row's name and lamp, in the
+    switch's pixels: the highest a little above the middle of its quarter,
+    the lowest higher still, so that "Eternal" stands clear of the comb
+    back's upper edge, which runs just under the switch and rises to the
+    left. Each stays inside the quarter that selects it. */
+constexpr float highestRowCentre = 12.0f;
+constexpr float lowestRowCentre = 94.0f;
+
 float characterRowCentre (int k)
 {
-    // A little above the middle of each row, so that the lowest name clears
-    // the comb back that runs just under the switch.
-    const float rowHeight = characterSwitch.getHeight() / (float) characterPositions;
-    return characterSwitch.getHeight() - rowHeight * ((float) k + 0.5f) - 2.5f;
+    const float spacing = (lowestRowCentre - highestRowCentre) / (float) (characterPositions - 1);
+    return lowestRowCentre - spacing * (float) k;
 }
 
 /** The selector's column, right of the click line. */

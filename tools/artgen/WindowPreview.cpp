@@ -93,7 +93,7 @@ void drawTines (juce::Graphics& g, const std::map<std::string, juce::Image>& pic
         drawStretched (g, silhouette, area);
         g.setGradientFill (juce::ColourGradient (juce::Colour (0x00e3e3e3), 0.0f, top, juce::Colour (0xcce3e3e3), 0.0f,
                                                  juce::jmin (area.getY() + 2.0f, top + 100.0f), false));
-        g.fillRect (TineGeometry::bodyLeft (i), top, TineGeometry::outlines[(size_t) i].width, TineGeometry::cellTopY - top);
+        g.fillRect (TineGeometry::bodyLeft (i), top, TineGeometry::outlines[(size_t) i].width, area.getY() - top);
         g.endTransparencyLayer();
     }
 }
@@ -195,8 +195,9 @@ juce::Image WindowPreview::compose (const std::map<std::string, juce::Image>& pi
     drawTines (g, pictures);
     drawControls (g, pictures);
 
-    g.setColour (juce::Colour (0x40ffffff));
-    g.setFont (fonts.regular (10.0f));
+    // The editor's version label, as it draws it.
+    g.setColour (juce::Colour (0xc8ffffff));
+    g.setFont (fonts.regular (12.0f));
     g.drawText ("v1.0.2", juce::Rectangle<float> ((float) contentWidth - 150.0f, (float) contentHeight - 30.0f, 134.0f, 30.0f),
                 juce::Justification::centredRight, true);
     return window;

@@ -12,6 +12,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,12 @@ public:
         fs::create_directories (appdataFolder());
         installArchive();
 
+        // The plug-in looks in the user's own data folder first: the tests
+        // point it at a scratch folder, empty unless a test fills it.
+        userDataHome = fs::temp_directory_path() / ("lullwick-user-data-" + std::to_string (::getpid()));
+        fs::create_directories (userDataHome);
+        ::setenv ("XDG_DATA_HOME", userDataHome.c_str(), 1);
+
         if (::unshare (CLONE_NEWNS) != 0 && ::unshare (CLONE_NEWUSER | CLONE_NEWNS) != 0)
             return;
 
@@ -47,6 +55,7 @@ public:
     {
         std::error_code ignored;
         fs::remove_all (root, ignored);
+        fs::remove_all (userDataHome, ignored);
     }
 
     static fs::path productFolder() { return "/opt/Tarnholm/Lullwick"; }
@@ -60,12 +69,21 @@ public:
                        fs::copy_options::overwrite_existing, ignored);
     }
 
+    static fs::path userArchivePath() { return userDataHome / "Tarnholm" / "Lullwick" / "appdata" / "Assets.tha"; }
+
+    static void clearUserData()
+    {
+        std::error_code ignored;
+        fs::remove_all (userDataHome / "Tarnholm", ignored);
+    }
+
     static inline bool ready = false;
 
 private:
     static fs::path appdataFolder() { return root / "Tarnholm" / "Lullwick" / "appdata"; }
 
     static inline fs::path root;
+    static inline fs::path userDataHome;
 };
 
 const auto* const privateDataFolder = ::testing::AddGlobalTestEnvironment (new PrivateDataFolder);
@@ -115,6 +133,7 @@ protected:
         std::error_code ignored;
         fs::remove (PrivateDataFolder::settingsPath(), ignored);
         PrivateDataFolder::installArchive();
+        PrivateDataFolder::clearUserData();
     }
 
     vsthost::EditorSession* open()
@@ -193,12 +212,18 @@ TEST_F (LullwickEditor, OpensAtItsSizeShowingTheArtworkAndTheVersion)
         EXPECT_LT (std::abs (metal.red - metal.blue), 40) << i;
     }
 
-    // The version label lightens the ground at the bottom right.
+    // The version label lightens the ground at the bottom right, clearly
+    // enough to read.
     bool label = false;
-    for (int y = 575; y < 595 && ! label; ++y)
-        for (int x = 820; x < 864 && ! label; ++x)
-            label = picture.getPixel (x, y).red > ground.red + 20;
+    int brightest = 0;
+    for (int y = 575; y < 595; ++y)
+        for (int x = 820; x < 864; ++x)
+        {
+            label = label || picture.getPixel (x, y).red > ground.red + 20;
+            brightest = std::max (brightest, (int) picture.getPixel (x, y).red);
+        }
     EXPECT_TRUE (label);
+    EXPECT_GT (brightest, 110);
 
     EXPECT_TRUE (closeAndUnload());
 }
@@ -262,6 +287,37 @@ TEST_F (LullwickEditor, AGlissandoPlaysTheTinesItCrossesInOrder)
         EXPECT_LT (next, onsets.size()) << "note " << note << " never came in; strikes at " << times;
         ++next;
     }
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, AQuickFlickStrikesEveryTineOnTheWay)
+{
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (10));
+    const auto before = editor->screenshot();
+
+    // Across twenty tines in four frames, 60 pixels and more between two
+    // pointer events: every tine on the way starts ringing.
+    const auto from = tinePoint (tineOfNote (41));
+    const auto to = tinePoint (tineOfNote (60));
+    ASSERT_TRUE (editor->drag (from.first, from.second, to.first, to.second, 4));
+    ASSERT_TRUE (editor->idleFrames (3));
+    const auto after = editor->screenshot();
+    keepPicture (after, "editor-flick.png");
+
+    const auto tineMoved = [&] (int note)
+    {
+        const int tine = tineOfNote (note);
+        return differsIn (before, after, (int) TineGeometry::bodyLeft (tine), 40,
+                          (int) std::ceil (TineGeometry::bodyRight (tine)), 232);
+    };
+
+    for (int note = 41; note <= 60; ++note)
+        EXPECT_TRUE (tineMoved (note)) << "note " << note;
+
+    for (int note : { 35, 70, 90 })
+        EXPECT_FALSE (tineMoved (note)) << "note " << note;
+
     EXPECT_TRUE (closeAndUnload());
 }
 
@@ -379,6 +435,27 @@ TEST_F (LullwickEditor, WithoutTheArchiveTheWindowOpensAndWorks)
 
     ASSERT_TRUE (editor->drag (801, 80, 801, 40, 10));
     EXPECT_FALSE (editor->getAutomation().empty());
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, AUsersOwnArchiveServesWhereTheMachineHasNone)
+{
+    // As an ordinary user's set-up leaves it: no archive under /opt, one in
+    // the user's data folder.
+    std::error_code error;
+    fs::remove (PrivateDataFolder::archivePath(), error);
+    fs::create_directories (PrivateDataFolder::userArchivePath().parent_path(), error);
+    fs::copy_file (LULLWICK_ARTWORK_ARCHIVE, PrivateDataFolder::userArchivePath(), error);
+    ASSERT_FALSE (error) << error.message();
+
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (10));
+    const auto picture = editor->screenshot();
+    keepPicture (picture, "editor-user-archive.png");
+
+    EXPECT_FALSE (isNear (picture.getPixel (300, 450), { 0x00, 0x44, 0x88 }, 2));
+    const auto [x, y] = tinePoint (33);
+    EXPECT_GT (picture.getPixel (x, y - 40).red, 100);
     EXPECT_TRUE (closeAndUnload());
 }
 
