@@ -13,7 +13,15 @@
 //   the process, and that each further instance adds, each instance prepared
 //   and played.
 //
-// Each realtime row runs in three rounds, taken in turn with the others, and
+// - The full chain's speed against Dragonfly Room's, taken round by round
+//   (both rows run in the same round) and reported as the median round.
+// - The time each block of a 60 s rendering of the full chain takes (wall
+//   clock), as a share of the block's own duration: median, 99th percentile
+//   and worst. A room whose tail is partitioned in larger pieces does its
+//   larger transforms in some blocks only, so the worst block matters as much
+//   as the average.
+//
+// Each realtime row runs in five rounds, taken in turn with the others, and
 // reports its best round, so that a busy machine disturbs the figures less.
 //
 // Usage: PerformanceBench [seconds of CPU per row, default 3] [row to run alone]
@@ -45,7 +53,8 @@ namespace
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 512;
 constexpr int numFurtherInstances = 4;
-constexpr int numRounds = 3;
+constexpr int numRounds = 5;
+constexpr double blockTimingSeconds = 60.0;
 const char* const peerReverbPath = "/usr/lib/lxvst/DragonflyRoomReverb-vst.so";
 
 // Long enough that the longest note of the chord is still sounding, short
@@ -372,6 +381,37 @@ double peerReverb (double cpuSeconds)
     return factor;
 }
 
+/** Each block's wall-clock time over blockTimingSeconds of the full chain,
+    in the order played. */
+std::vector<double> fullChainBlockSeconds()
+{
+    auto processor = makeProcessor();
+    prepare (*processor);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto notes = chord();
+    const int numBlocks = (int) (blockTimingSeconds * sampleRate / blockSize);
+    std::vector<double> seconds;
+    seconds.reserve ((size_t) numBlocks);
+
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        if (b % blocksPerChord == 0)
+        {
+            processor->synth.allNotesOff (0, false);
+            midi.addEvents (notes, 0, -1, 0);
+        }
+
+        const double start = wallSeconds();
+        processor->processBlock (buffer, midi);
+        seconds.push_back (wallSeconds() - start);
+        midi.clear();
+    }
+
+    return seconds;
+}
+
 //==============================================================================
 double median (std::vector<double> values)
 {
@@ -380,6 +420,16 @@ double median (std::vector<double> values)
 
     std::sort (values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+/** The value below which the given share of values lie. */
+double percentile (std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0.0;
+
+    std::sort (values.begin(), values.end());
+    return values[std::min (values.size() - 1, (size_t) (share * (double) values.size()))];
 }
 
 double largest (const std::vector<double>& values)
@@ -422,15 +472,26 @@ int main (int argc, char** argv)
     using Row = double (*) (double);
     const Row rows[] = { fullChain, voicesAlone, reverbAlone, largeRoomAlone, stockSampler, peerReverb, voicesWithVibrato };
     double best[std::size (rows)] = {};
+    std::vector<double> chainToPeer;
 
     // A second argument, a row's number from 0, runs that row alone (for a
     // profiler).
     const int only = argc > 2 ? std::atoi (argv[2]) : -1;
 
     for (int round = 0; round < numRounds; ++round)
+    {
+        double thisRound[std::size (rows)] = {};
+
         for (size_t r = 0; r < std::size (rows); ++r)
             if (only < 0 || (size_t) only == r)
-                best[r] = std::max (best[r], rows[r] (cpuSeconds / numRounds));
+                thisRound[r] = rows[r] (cpuSeconds / numRounds);
+
+        for (size_t r = 0; r < std::size (rows); ++r)
+            best[r] = std::max (best[r], thisRound[r]);
+
+        if (thisRound[0] > 0.0 && thisRound[5] > 0.0)
+            chainToPeer.push_back (thisRound[0] / thisRound[5]);
+    }
 
     const double chain = best[0], voices = best[1], reverb = best[2], room = best[3], sampler = best[4], peer = best[5];
     const double vibratoVoices = best[6];
@@ -447,10 +508,29 @@ int main (int argc, char** argv)
     const double voiceCost = sampler / voices;
     std::printf ("%-44s %11.2fx %11s  %s\n", "voices' cost / stock sampler's", voiceCost, "<= 1.5x", verdict (voiceCost <= 1.5));
 
+    if (! chainToPeer.empty())
+    {
+        const double ratio = median (chainToPeer);
+        std::printf ("%-44s %11.2fx %11s  %s\n", "full chain / Dragonfly Room (median round)", ratio, ">= 0.8x", verdict (ratio >= 0.8));
+    }
+
     if (peer > 0.0)
     {
         const double reverbCost = peer / reverb;
         std::printf ("%-44s %11.2fx %11s  %s\n", "reverb's cost / Dragonfly Room's", reverbCost, "<= 0.5x", verdict (reverbCost <= 0.5));
+    }
+
+    if (only < 0)
+    {
+        const auto blockSeconds = fullChainBlockSeconds();
+        const double blockDuration = blockSize / sampleRate;
+        const auto share = [&] (double seconds) { return 100.0 * seconds / blockDuration; };
+        const double worst = share (largest (blockSeconds));
+
+        std::printf ("\n%-44s %12s %12s\n", "full chain, one block's time / its duration", "figure", "goal");
+        std::printf ("%-44s %11.1f%%\n", "median block", share (median (blockSeconds)));
+        std::printf ("%-44s %11.1f%%\n", "99th percentile block", share (percentile (blockSeconds, 0.99)));
+        std::printf ("%-44s %11.1f%% %11s  %s\n", "worst block", worst, "<= 20%", verdict (worst <= 20.0));
     }
 
     return 0;
