@@ -285,7 +285,7 @@ TEST (LulloVoice, ACombLineSizedForTheRateReadsWhatTheLongestLineReads)
 
             longest.voice->comb.setSize (LulloVoice::combFrames);
             longest.voice->updateResonator();
-            ASSERT_EQ (longest.voice->comb.size, LulloVoice::combFrames);
+            ASSERT_EQ (longest.voice->comb.getSize(), LulloVoice::combFrames);
 
             // Antique mixes the comb in; two notes in turn, so the second
             // reads what the first left in the line.
