@@ -354,6 +354,12 @@ void LulloVoice::resonateAndFilter (const float* dry, int stride, int count, flo
     chain.storeState();
 }
 
+LulloVoice::Inspection LulloVoice::inspect() const noexcept
+{
+    return { playPosition, playingAmount, playingReverse, lane0 (resonatorSampleRate), lane0 (resonatorFrequency), lane0 (combDelay),
+             comb.hasBuffer() ? comb.getSize() : 0, bandPass, lowPass, fadeIn.values, fadeIn.length };
+}
+
 void LulloVoice::prepare (double sampleRate)
 {
     resonatorSampleRate = splat ((float) sampleRate);

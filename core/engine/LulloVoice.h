@@ -66,6 +66,25 @@ public:
     float characterDetune = 0.0f;
     bool reversePlayback = false;
 
+    /** A copy of what the voice keeps to itself, for tests and diagnostics;
+        playing never needs it. */
+    struct Inspection
+    {
+        double playPosition;
+        float playingAmount;
+        bool playingReverse;
+        float resonatorSampleRate;
+        float resonatorFrequency;
+        float combDelay;
+        int combLength; // 0 while the comb has no buffer
+        Biquad4 bandPass, lowPass;
+        const float* fadeTable;
+        int fadeLength;
+    };
+
+    Inspection inspect() const noexcept;
+
+private:
     friend class VoiceGroup;
 
     /** What reading the sample needs for one block. */
