@@ -243,6 +243,30 @@ float LulloVoice::getSteadyLevel() const noexcept
     return envelope.state == NoteEnvelope::sustain ? envelope.parameters.sustain : 1.0f;
 }
 
+float LulloVoice::getSteadyGain() const noexcept
+{
+    return getSteadyLevel() * noteGain;
+}
+
+void LulloVoice::holdSteadyLevel() noexcept
+{
+    envelope.value = getSteadyLevel();
+}
+
+template <typename StepAt>
+int LulloVoice::readEnveloped (SampleHeads<1>& head, float* dry, int stride, int count, StepAt&& stepAt) noexcept
+{
+    // An envelope that holds its level is read once.
+    if (envelopeHoldsLevel())
+    {
+        const int done = readSamples (head, dry, stride, count, [gain = getSteadyGain()] (int) { return gain; }, stepAt);
+        holdSteadyLevel();
+        return done;
+    }
+
+    return readSamples (head, dry, stride, count, [this] (int) { return envelope.getNextSample() * noteGain; }, stepAt);
+}
+
 int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished,
                                 int* vibratoStepsOwed)
 {
@@ -253,20 +277,7 @@ int LulloVoice::readDrySamples (const SampleReader& reader, float* dry, int stri
     // in a register, and the vibrato and the fade-in, which are not heard,
     // are stepped on afterwards by as many samples.
     SampleHeads<1> head (reader.source, playPosition, (double) reader.end);
-    const auto steadyStep = [step = reader.steadyStep] (int) { return step; };
-    int done = 0;
-
-    if (envelopeHoldsLevel())
-    {
-        const float level = getSteadyLevel();
-        const float gain = level * noteGain;
-        done = readSamples (head, dry, stride, count, [gain] (int) { return gain; }, steadyStep);
-        envelope.value = level;
-    }
-    else
-    {
-        done = readSamples (head, dry, stride, count, [this] (int) { return envelope.getNextSample() * noteGain; }, steadyStep);
-    }
+    const int done = readEnveloped (head, dry, stride, count, [step = reader.steadyStep] (int) { return step; });
 
     finished = finished || head.hasEnded();
     endSilentRead (head.getPosition(), done);
@@ -307,21 +318,7 @@ int LulloVoice::readVibratoSamples (const SampleReader& reader, float* dry, int 
     }
 
     SampleHeads<1> head (reader.source, playPosition, (double) reader.end);
-    const auto vibratoStep = [&steps] (int k) { return steps[k]; };
-    int done = 0;
-
-    // An envelope that holds its level is read once.
-    if (envelopeHoldsLevel())
-    {
-        const float gain = getSteadyLevel() * noteGain;
-        done = readSamples (head, dry, stride, count, [gain] (int) { return gain; }, vibratoStep);
-        envelope.value = getSteadyLevel();
-    }
-    else
-    {
-        done = readSamples (head, dry, stride, count, [this] (int) { return envelope.getNextSample() * noteGain; }, vibratoStep);
-    }
-
+    const int done = readEnveloped (head, dry, stride, count, [&steps] (int k) { return steps[k]; });
     playPosition = head.getPosition();
 
     if (head.hasEnded())

@@ -12,6 +12,8 @@
 class LulloSound;
 class LulloSynth;
 struct VoiceChainLane;
+template <int lanes>
+class SampleHeads;
 
 /** One note of the music box: the sample (forward or reversed) read at the
     note's pitch, an envelope, a resonator tuned to the note that the
@@ -119,6 +121,10 @@ private:
     /** readDrySamples for a block with vibrato. */
     int readVibratoSamples (const SampleReader& reader, float* dry, int stride, int count, bool& finished);
 
+    /** Reads through head with the envelope's gain, stepping by stepAt. */
+    template <typename StepAt>
+    int readEnveloped (SampleHeads<1>& head, float* dry, int stride, int count, StepAt&& stepAt) noexcept;
+
     /** After samples read without vibrato up to position: the fade-in,
         which is not heard, steps on by as many samples. */
     void endSilentRead (double position, int samples) noexcept;
@@ -130,6 +136,16 @@ private:
         getSteadyLevel gives, without changing state. */
     bool envelopeHoldsLevel() const noexcept;
     float getSteadyLevel() const noexcept;
+
+    /** The steady level times the note's gain: the gain of every sample
+        read while the level holds. */
+    float getSteadyGain() const noexcept;
+
+    /** Leaves the envelope's value where the steps it was not asked for
+        would have left it. */
+    void holdSteadyLevel() noexcept;
+
+    double getPlayPosition() const noexcept { return playPosition; }
 
     /** Runs dry (every stride-th float) through the resonator, comb and
         low-pass, adding the result to the output channels. */

@@ -43,18 +43,34 @@ public:
     /** Lanes without a voice (numVoices < lines) run on zeros. */
     VoiceChain (const VoiceChainLane* voices, int count) noexcept : numVoices (count)
     {
-        for (int l = 0; l < numVoices; ++l)
-            lanes[l] = voices[l];
+        // Every value the lanes need, one row a value and one column a voice,
+        // gathered in one pass.
+        enum ChainRow { loopGain, outGain, wet, dry, newerWeight, olderWeight, lastRead, numChainRows };
+        alignas (16) float band[filterRows][4] = {}, low[filterRows][4] = {}, chain[numChainRows][4] = {};
 
-        bandPass = lanesOf ([] (const VoiceChainLane& v) { return *v.bandPass; });
-        lowPass = lanesOf ([] (const VoiceChainLane& v) { return *v.lowPass; });
-        feedback = valuesOf ([] (const VoiceChainLane& v) { return v.combFeedback; });
-        combGain = valuesOf ([] (const VoiceChainLane& v) { return v.combGain; });
-        wetShare = valuesOf ([] (const VoiceChainLane& v) { return v.resonatorMix; });
-        dryShare = valuesOf ([] (const VoiceChainLane& v) { return 1.0f - v.resonatorMix; });
-        newer = valuesOf ([] (const VoiceChainLane& v) { return v.comb->getRun().newer; });
-        older = valuesOf ([] (const VoiceChainLane& v) { return v.comb->getRun().older; });
-        previousRead = valuesOf ([] (const VoiceChainLane& v) { return v.comb->getRun().previousRead; });
+        for (int l = 0; l < numVoices; ++l)
+        {
+            const auto& voice = lanes[l] = voices[l];
+            const auto run = voice.comb->getRun();
+            const float chainValues[numChainRows] = { voice.combFeedback, voice.combGain, voice.resonatorMix,
+                                                      1.0f - voice.resonatorMix, run.newer, run.older, run.previousRead };
+
+            for (int r = 0; r < numChainRows; ++r)
+                chain[r][l] = chainValues[r];
+
+            gatherLane (*voice.bandPass, band, l);
+            gatherLane (*voice.lowPass, low, l);
+        }
+
+        bandPass = filterOf (band);
+        lowPass = filterOf (low);
+        feedback = rowOf (chain[loopGain]);
+        combGain = rowOf (chain[outGain]);
+        wetShare = rowOf (chain[wet]);
+        dryShare = rowOf (chain[dry]);
+        newer = rowOf (chain[newerWeight]);
+        older = rowOf (chain[olderWeight]);
+        previousRead = rowOf (chain[lastRead]);
     }
 
     /** count dry samples through the chain, adding to left and, if not
@@ -137,37 +153,35 @@ public:
     }
 
 private:
-    /** One value per voice as the lanes of a vector: the one voice's in
-        every lane, or 0 in lanes without a voice. */
-    template <typename Field>
-    Float4 valuesOf (Field&& field) const noexcept
+    /** A row of values, one per voice, as the lanes of a vector: the one
+        voice's in every lane, or 0 in lanes without a voice. */
+    static Float4 rowOf (const float* row) noexcept
     {
         if constexpr (lines == 1)
-            return splat (field (lanes[0]));
-
-        alignas (16) float values[4] = {};
-
-        for (int l = 0; l < numVoices; ++l)
-            values[l] = field (lanes[l]);
-
-        return _mm_load_ps (values);
+            return splat (row[0]);
+        else
+            return _mm_load_ps (row);
     }
 
-    /** The voices' filters as the lanes of one: lane 0 of each voice's. */
-    template <typename Filter>
-    Biquad4 lanesOf (Filter&& filter) const noexcept
-    {
-        const auto laneOf = [&] (Float4 Biquad4::* field)
-        {
-            return valuesOf ([&] (const VoiceChainLane& v) { return lane0 (filter (v).*field); });
-        };
+    /** A filter's coefficients and state, in Biquad4's order. */
+    static constexpr int filterRows = 7;
 
-        Biquad4 combined;
-        combined.setCoefficients ({ laneOf (&Biquad4::b0), laneOf (&Biquad4::b1), laneOf (&Biquad4::b2),
-                                    laneOf (&Biquad4::a1), laneOf (&Biquad4::a2) });
-        combined.z1 = laneOf (&Biquad4::z1);
-        combined.z2 = laneOf (&Biquad4::z2);
-        return combined;
+    /** Lane 0 of a voice's filter, into column l of the rows. */
+    static void gatherLane (const Biquad4& filter, float (&rows)[filterRows][4], int l) noexcept
+    {
+        const Float4* fields[] = { &filter.b0, &filter.b1, &filter.b2, &filter.a1, &filter.a2, &filter.z1, &filter.z2 };
+
+        for (int r = 0; r < filterRows; ++r)
+            rows[r][l] = lane0 (*fields[r]);
+    }
+
+    static Biquad4 filterOf (const float (&rows)[filterRows][4]) noexcept
+    {
+        Biquad4 filter;
+        filter.setCoefficients ({ rowOf (rows[0]), rowOf (rows[1]), rowOf (rows[2]), rowOf (rows[3]), rowOf (rows[4]) });
+        filter.z1 = rowOf (rows[5]);
+        filter.z2 = rowOf (rows[6]);
+        return filter;
     }
 
     static Float4 dryAt (const float* sample) noexcept

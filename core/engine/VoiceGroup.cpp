@@ -76,7 +76,7 @@ void VoiceGroup::readDry (float* dry, int count, int* counts, bool* finished, in
     for (int l = 0; l < numVoices; ++l)
     {
         // A lane that read its last sample together with the others.
-        finished[l] = start > 0 && voices[l]->playPosition > readers[l].end;
+        finished[l] = start > 0 && voices[l]->getPlayPosition() > readers[l].end;
         counts[l] = start;
 
         if (start < count && ! finished[l])
@@ -103,10 +103,10 @@ int VoiceGroup::readSteadyLanes (float* dry, int count) noexcept
     for (int l = 0; l < numVoices; ++l)
     {
         sources[l] = readers[l].source;
-        positions[l] = voices[l]->playPosition;
+        positions[l] = voices[l]->getPlayPosition();
         ends[l] = (double) readers[l].end;
         steps[l] = readers[l].steadyStep;
-        gains[l] = voices[l]->getSteadyLevel() * voices[l]->noteGain;
+        gains[l] = voices[l]->getSteadyGain();
     }
 
     SampleHeads<maxVoices> heads (sources, positions, ends, numVoices);
@@ -129,7 +129,7 @@ int VoiceGroup::readSteadyLanes (float* dry, int count) noexcept
     for (int l = 0; l < numVoices; ++l)
     {
         auto& voice = *voices[l];
-        voice.envelope.value = voice.getSteadyLevel();
+        voice.holdSteadyLevel();
         voice.endSilentRead (positions[l], done);
     }
 
