@@ -87,6 +87,7 @@ public:
     Inspection inspect() const noexcept;
 
 private:
+    // The group is this voice's own rendering, four voices at a time.
     friend class VoiceGroup;
 
     /** What reading the sample needs for one block. */

@@ -24,11 +24,12 @@ struct VoiceChainLane
     the dry signal, and the low-pass, over one of two shapes of lanes:
 
     - lines = 1: one voice in all four lanes, its output in lane 0, its dry
-      samples every stride-th float;
+      samples one float every stride floats;
     - lines = 4: up to four voices as the lanes, lane k voice k, the dry
-      samples interleaved four to a sample. The lanes' outputs are added to
-      the mix in lane order, which is the sum the voices make one after
-      another, bit for bit.
+      samples four interleaved floats every stride floats (aligned, stride
+      a multiple of 4). The lanes' outputs are added to the mix in lane
+      order, which is the sum the voices make one after another, bit for
+      bit.
 
     Each lane computes exactly what the voice alone computes. The chain
     works on copies of the voices' filters; storeState hands each voice its
