@@ -132,18 +132,26 @@ private:
     __m128d low, high, endLow, endHigh;
 };
 
+/** Nothing to do alongside the reading. */
+struct NothingAlongside
+{
+    void operator() (int) const noexcept {}
+};
+
 /** Reads up to count samples into dry[0], dry[stride], ..., each the frame
     read times gainAt (k), stepping on by stepAt (k); stops after the sample
-    whose step passes the end. Returns the samples read. Both are called
-    once per sample read, in order, so they may step state of their own. */
-template <int lanes, typename GainAt, typename StepAt>
-int readSamples (SampleHeads<lanes>& heads, float* dry, int stride, int count, GainAt&& gainAt, StepAt&& stepAt) noexcept
+    whose step passes the end. afterStep (k) runs after each sample's step,
+    for state that steps along with the reading. Returns the samples read. */
+template <int lanes, typename GainAt, typename StepAt, typename AfterStep = NothingAlongside>
+int readSamples (SampleHeads<lanes>& heads, float* dry, int stride, int count, GainAt&& gainAt, StepAt&& stepAt,
+                 AfterStep&& afterStep = {}) noexcept
 {
     for (int k = 0; k < count; ++k)
     {
         const typename SampleHeads<lanes>::Value gain = gainAt (k);
         SampleHeads<lanes>::store (dry + k * stride, gain * heads.read());
         heads.advance (stepAt (k));
+        afterStep (k);
 
         if (heads.hasEnded())
             return k + 1;

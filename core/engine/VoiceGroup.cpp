@@ -116,13 +116,8 @@ int VoiceGroup::readSteadyLanes (float* dry, int count) noexcept
     // The silent vibratos step on with the reading: the two dependency
     // chains then overlap instead of following one another.
     VibratoLanes vibratos (*this);
-    const auto stepAlongside = [&vibratos, step] (int)
-    {
-        vibratos.step();
-        return step;
-    };
-
-    const int done = readSamples (heads, dry, maxVoices, count, [gain] (int) { return gain; }, stepAlongside);
+    const int done = readSamples (heads, dry, maxVoices, count, [gain] (int) { return gain; }, [step] (int) { return step; },
+                                  [&vibratos] (int) { vibratos.step(); });
     heads.getPositions (positions);
     vibratos.store();
 
