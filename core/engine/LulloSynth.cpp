@@ -1,6 +1,6 @@
 #include "core/engine/LulloSynth.h"
 
-#include "core/engine/LulloVoice.h"
+#include "core/engine/VoiceGroup.h"
 
 #include <algorithm>
 
@@ -91,5 +91,5 @@ juce::SynthesiserVoice* LulloSynth::findVoiceToSteal (juce::SynthesiserSound* so
 
 void LulloSynth::renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples)
 {
-    LulloVoice::renderInGroups (voices.begin(), voices.size(), outputAudio, startSample, numSamples);
+    VoiceGroup::renderInGroups (voices.begin(), voices.size(), outputAudio, startSample, numSamples);
 }

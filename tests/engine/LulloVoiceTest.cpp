@@ -90,10 +90,10 @@ juce::MemoryBlock shortWav (int frames)
     return block;
 }
 
-double maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+double maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from = 0)
 {
     double largest = 0.0;
-    for (int i = 0; i < a.getNumSamples(); ++i)
+    for (int i = from; i < a.getNumSamples(); ++i)
         largest = std::max (largest, (double) std::abs (a.getSample (0, i) - b.getSample (0, i)));
     return largest;
 }
@@ -106,8 +106,8 @@ TEST (LulloVoice, TunesTheResonatorAboveTheNote)
     {
         EmbeddedTine tine;
         tine.play (c.note, 0.8f);
-        EXPECT_NEAR (lane0 (tine.voice->resonatorFrequency), c.hz, 0.01f * c.hz / 100.0f) << c.note;
-        EXPECT_NEAR (lane0 (tine.voice->combDelay), c.delay, 0.01f * c.delay / 100.0f) << c.note;
+        EXPECT_NEAR (tine.voice->inspect().resonatorFrequency, c.hz, 0.01f * c.hz / 100.0f) << c.note;
+        EXPECT_NEAR (tine.voice->inspect().combDelay, c.delay, 0.01f * c.delay / 100.0f) << c.note;
     }
 }
 
@@ -167,11 +167,11 @@ TEST (LulloVoice, ReverseNotesLeadToTheOnsetAndSkipTheResonator)
     const float span = (74.0f - 31.0f) / 65.0f;
     const float lead = 0.8f * ((1.0f - span) * 4.0f + 0.7f);
     const int total = character.sound->reversedLength;
-    EXPECT_EQ (character.voice->playPosition, (double) (total - (int) ((double) lead * rate)));
-    EXPECT_TRUE (character.voice->playingReverse);
+    EXPECT_EQ (character.voice->inspect().playPosition, (double) (total - (int) ((double) lead * rate)));
+    EXPECT_TRUE (character.voice->inspect().playingReverse);
 
     const auto open = Biquad4::makeLowPass (splat ((float) rate), splat (20000.0f));
-    EXPECT_EQ (lane0 (character.voice->lowPass.b0), lane0 (open.b0));
+    EXPECT_EQ (lane0 (character.voice->inspect().lowPass.b0), lane0 (open.b0));
     EXPECT_EQ (maxDifference (plain.render (30000), character.render (30000)), 0.0);
 }
 
@@ -182,7 +182,7 @@ TEST (LulloVoice, AReverseNoteLongerThanItsSampleStartsAtTheBeginning)
     OneVoice tiny (*reader);
     tiny.play (60, 0.5f, 0.0f, true);
 
-    EXPECT_EQ (tiny.voice->playPosition, 0.0);
+    EXPECT_EQ (tiny.voice->inspect().playPosition, 0.0);
     const auto output = tiny.render (600);
     EXPECT_FALSE (tiny.voice->isVoiceActive());
     EXPECT_GT (output.getMagnitude (0, 0, 400), 0.0f);
@@ -201,14 +201,14 @@ TEST (LulloVoice, TheModWheelDrivesAVibratoThatFadesIn)
 
         // Steps relative to the plain note's: 1 at the start, while the
         // fade-in is at 0, and up to half a semitone higher once it is full.
-        double previous = tine.voice->playPosition, lowest = 10.0, highest = 0.0, firstStep = 0.0;
-        const int faded = tine.voice->fadeIn.length;
+        double previous = tine.voice->inspect().playPosition, lowest = 10.0, highest = 0.0, firstStep = 0.0;
+        const int faded = tine.voice->inspect().fadeLength;
 
         for (int i = 0; i < faded + 44100; ++i)
         {
             tine.render (1);
-            const double step = tine.voice->playPosition - previous;
-            previous = tine.voice->playPosition;
+            const double step = tine.voice->inspect().playPosition - previous;
+            previous = tine.voice->inspect().playPosition;
 
             if (i == 0)
                 firstStep = step;
@@ -244,7 +244,9 @@ TEST (LulloVoice, AddsItsOutputOnceToEveryChannel)
 
 TEST (LulloVoice, AReusedVoiceKeepsItsFilterAndCombStateUntilPrepared)
 {
-    // Antique mixes the comb in, so its contents reach the output.
+    // Antique mixes the comb in, so its contents reach the output, and long
+    // after the low-pass has forgotten its own memory.
+    constexpr int lowPassMemory = 500;
     EmbeddedTine reused, fresh;
     reused.play (60, 1.0f, 1.0f);
     reused.render (3000);
@@ -254,52 +256,72 @@ TEST (LulloVoice, AReusedVoiceKeepsItsFilterAndCombStateUntilPrepared)
     const auto expected = fresh.render (3000);
 
     reused.play (62, 1.0f, 1.0f);
-    EXPECT_GT (maxDifference (reused.render (3000), expected), 1e-6);
+    EXPECT_GT (maxDifference (reused.render (3000), expected, lowPassMemory), 1e-6);
 
+    // Preparing clears the band-pass and the comb, and leaves the low-pass.
     reused.synth.allNotesOff (0, false);
     reused.render (3000);
     reused.voice->prepare (rate);
-    reused.voice->lowPass.reset();
+    const auto prepared = reused.voice->inspect();
+    EXPECT_TRUE (isZero4 (prepared.bandPass.z1) && isZero4 (prepared.bandPass.z2));
+    EXPECT_FALSE (isZero4 (prepared.lowPass.z1));
+
     reused.play (62, 1.0f, 1.0f);
-    EXPECT_EQ (maxDifference (reused.render (3000), expected), 0.0);
+    const auto output = reused.render (3000);
+    EXPECT_GT (maxDifference (output, expected), 0.0);
+    EXPECT_EQ (maxDifference (output, expected, lowPassMemory), 0.0);
 }
 
 TEST (LulloVoice, ACombLineSizedForTheRateReadsWhatTheLongestLineReads)
 {
-    // The line only holds the longest delay a MIDI note can ask for; the
-    // longest line of all must give the same output for the lowest and the
-    // highest notes, at the lowest rate and at a high one.
+    // The line only holds the longest delay a MIDI note can ask for; it must
+    // read what the longest line of all reads, through the comb's feedback,
+    // for the lowest and the highest notes, at the lowest rate and at a high
+    // one, and for a note that follows another in the same line.
+    struct Case { int note; int nextNote; };
+
     for (const double sampleRate : { 44100.0, 192000.0 })
     {
-        EXPECT_LT (LulloVoice::combLengthFor (sampleRate), LulloVoice::combFrames) << sampleRate;
+        const int length = LulloVoice::combLengthFor (sampleRate);
+        EXPECT_LT (length, LulloVoice::combFrames) << sampleRate;
 
-        for (const int note : { 0, 31, 96, 127 })
+        for (const auto& c : { Case { 0, 127 }, Case { 31, 0 }, Case { 96, 0 }, Case { 127, 0 } })
         {
-            EmbeddedTine sized, longest;
+            EmbeddedTine tine;
+            tine.synth.setCurrentPlaybackSampleRate (sampleRate);
+            tine.voice->prepare (sampleRate);
+            EXPECT_EQ (tine.voice->inspect().combLength, length);
 
-            for (auto* tine : { &sized, &longest })
+            const auto delayOf = [&tine] (int note)
             {
-                tine->synth.setCurrentPlaybackSampleRate (sampleRate);
-                tine->voice->prepare (sampleRate);
+                tine.play (note, 1.0f, 1.0f);
+                return tine.voice->inspect().combDelay;
+            };
+            const float delays[] = { delayOf (c.note), delayOf (c.nextNote) };
+
+            MonoDelayLine sized, longest;
+            sized.setSize (length);
+            longest.setSize (LulloVoice::combFrames);
+            float input = 1.0f;
+
+            for (const float delay : delays)
+            {
+                sized.setDelay (delay);
+                longest.setDelay (delay);
+
+                // Long enough for the line to wrap twice.
+                for (int step = 0; step < 2 * length + 100; ++step)
+                {
+                    const float read = sized.readInterpolated();
+                    ASSERT_EQ (read, longest.readInterpolated()) << sampleRate << " " << c.note << " step " << step;
+
+                    input = step % 97 == 0 ? -input : input;
+                    sized.write (input + 0.6878f * read);
+                    longest.write (input + 0.6878f * read);
+                    sized.advance();
+                    longest.advance();
+                }
             }
-
-            longest.voice->comb.setSize (LulloVoice::combFrames);
-            longest.voice->updateResonator();
-            ASSERT_EQ (longest.voice->comb.size, LulloVoice::combFrames);
-
-            // Antique mixes the comb in; two notes in turn, so the second
-            // reads what the first left in the line.
-            for (auto* tine : { &sized, &longest })
-                tine->play (note, 1.0f, 1.0f);
-
-            const auto first = sized.render (6000);
-            EXPECT_EQ (maxDifference (first, longest.render (6000)), 0.0) << sampleRate << " " << note;
-            EXPECT_GT (first.getMagnitude (0, 0, 6000), 0.0f);
-
-            for (auto* tine : { &sized, &longest })
-                tine->play (note == 0 ? 127 : 0, 1.0f, 1.0f);
-
-            EXPECT_EQ (maxDifference (sized.render (6000), longest.render (6000)), 0.0) << sampleRate << " " << note;
         }
     }
 
@@ -325,7 +347,7 @@ TEST (LulloVoice, AVoiceRendersNothingBeforeItIsPrepared)
     output.clear();
     voice->renderNextBlock (output, 0, 512);
 
-    EXPECT_FALSE (voice->comb.hasBuffer());
+    EXPECT_EQ (voice->inspect().combLength, 0);
     EXPECT_EQ (output.getMagnitude (0, 512), 0.0f);
 }
 
@@ -336,9 +358,9 @@ TEST (LulloVoice, AllVoicesOfASynthesiserReadOneFadeTable)
     tine.synth.addVoice (second);
     second->prepare (rate);
 
-    EXPECT_EQ (tine.voice->fadeIn.values, tine.synth.vibratoFade.values);
-    EXPECT_EQ (second->fadeIn.values, tine.synth.vibratoFade.values);
-    EXPECT_EQ (second->fadeIn.length, 57329);
+    EXPECT_EQ (tine.voice->inspect().fadeTable, tine.synth.vibratoFade.values);
+    EXPECT_EQ (second->inspect().fadeTable, tine.synth.vibratoFade.values);
+    EXPECT_EQ (second->inspect().fadeLength, 57329);
 }
 
 namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -60,9 +61,52 @@ TEST (MonoDelayLine, ResizingClampsTheDelayAndAnEmptyLineReadsZero)
     line.advance();
 
     line.setSize (100);
-    EXPECT_EQ (line.delay, 99.0f);
+    EXPECT_EQ (line.getDelay(), 99.0f);
 
     line.setSize (0);
     EXPECT_FALSE (line.hasBuffer());
     EXPECT_EQ (line.readInterpolated(), 0.0f);
+}
+
+// A line stepped in runs, as the voices' chain steps four of them side by
+// side, must read and write what it does step by step, across its wraps.
+TEST (MonoDelayLine, SteppedInRunsReadsWhatItReadsStepByStep)
+{
+    struct Case { int frames; float delay; int runLength; };
+
+    for (const auto& c : { Case { 100, 10.25f, 128 }, Case { 100, 99.5f, 7 }, Case { 37, 0.0f, 128 }, Case { 1, 0.75f, 3 } })
+    {
+        MonoDelayLine stepped, inRuns;
+
+        for (auto* line : { &stepped, &inRuns })
+        {
+            line->setSize (c.frames);
+            line->setDelay (c.delay);
+        }
+
+        std::mt19937 random ((unsigned) c.frames);
+        std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+
+        for (int step = 0; step < 5 * c.frames + 50;)
+        {
+            const auto run = inRuns.getRun();
+            const int steps = std::min (run.steps, c.runLength);
+            ASSERT_GE (steps, 1);
+            float previous = run.previousRead;
+
+            for (int j = 0; j < steps; ++j, ++step)
+            {
+                const float read = run.newer * run.read[j] + run.older * previous;
+                previous = run.read[j];
+                ASSERT_EQ (bitsOf (read), bitsOf (stepped.readInterpolated())) << c.frames << " step " << step;
+
+                const float input = uniform (random) + 0.5f * read;
+                run.write[j] = input;
+                stepped.write (input);
+                stepped.advance();
+            }
+
+            inRuns.endRun (steps, previous);
+        }
+    }
 }

@@ -135,9 +135,9 @@ TEST (ProcessingChain, CharacterReachesEveryVoiceAndIsLatchedAtNoteStart)
     {
         EXPECT_EQ (voice (i)->characterAmount, 0.0f);
         if (voice (i)->isPlayingChannel (1) && voice (i)->getCurrentlyPlayingNote() == 72)
-            antique += voice (i)->playingAmount == 1.0f ? 1 : 0;
+            antique += voice (i)->inspect().playingAmount == 1.0f ? 1 : 0;
         if (voice (i)->getCurrentlyPlayingNote() == 80)
-            modern += voice (i)->playingAmount == 0.0f ? 1 : 0;
+            modern += voice (i)->inspect().playingAmount == 0.0f ? 1 : 0;
     }
     EXPECT_EQ (antique, 1);
     EXPECT_EQ (modern, 1);
@@ -152,8 +152,8 @@ TEST (ProcessingChain, PreparationRaisesLowRatesTo44100)
         auto processor = makePrepared (c.hostRate, 512);
         auto* voice = static_cast<LulloVoice*> (processor->synth.getVoice (65));
         EXPECT_EQ (voice->getSampleRate(), c.rate);
-        EXPECT_EQ (lane0 (voice->resonatorSampleRate), (float) c.rate);
-        EXPECT_EQ (voice->fadeIn.length, c.fadeLength);
+        EXPECT_EQ (voice->inspect().resonatorSampleRate, (float) c.rate);
+        EXPECT_EQ (voice->inspect().fadeLength, c.fadeLength);
         EXPECT_TRUE (allFinite (render (*processor, 2048, 512, { noteOn (0, 40) })));
     }
 }
