@@ -328,11 +328,10 @@ void AlgorithmicReverb::startPendingPreDelayFade() noexcept
     preDelay.startCrossfade (preDelayInSamples());
 }
 
-AlgorithmicReverb::SharedRamps AlgorithmicReverb::advanceSharedRamps() noexcept
+void AlgorithmicReverb::advanceSharedRamps (RunRamps& ramps, int i) noexcept
 {
-    SharedRamps ramps;
-    ramps.mix = earlyLateMix.getNextValue4();
-    ramps.diffusion = diffusion.getNextValue4();
+    ramps.mix[i] = earlyLateMix.getNextValue();
+    ramps.diffusion[i] = diffusion.getNextValue();
 
     if (decayTime.isSmoothing())
         applyDecay (decayTime.getNextValue4());
@@ -347,7 +346,6 @@ AlgorithmicReverb::SharedRamps AlgorithmicReverb::advanceSharedRamps() noexcept
         applyModulationDepth (splat (sampleRate * 0.015f) * modulationDepth.getNextValue4());
 
     advanceEqualiserGlides();
-    return ramps;
 }
 
 void AlgorithmicReverb::advanceEqualiserGlides() noexcept
@@ -417,39 +415,29 @@ void AlgorithmicReverb::processStereoPiece (float* const* channels, int numSampl
     // caller's buffers can be processed in place.
     interleaveChannels (channels, workBuffer, numChannels, numSamples);
 
-    // While the spread ramps, the early taps' gains move on every sample;
-    // while the decay, damping or modulation ramp, the combs' coefficients
-    // do; a NaN equaliser request restarts a glide on every sample. These
-    // need the chain one sample at a time. Otherwise the early reflections
-    // and each comb line run through a run of samples on their own.
-    if (settingsHoldStill())
+    for (int start = 0; start < numSamples;)
     {
-        for (int start = 0; start < numSamples; start += runLength)
-            processStereoRun (channels, start, std::min (runLength, numSamples - start), numChannels);
-
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const bool spreadRamping = spread.isSmoothing();
-        const Float4 width = spread.getNextValue4();
-
-        if (spreadRamping)
-            applySpreadToEarlyTaps (width);
-
-        const SharedRamps ramps = advanceSharedRamps();
-
-        Float4 pair[2];
-        readInputPair (i, numChannels, pair);
-        writeStereoOutput (channels, i, numChannels, processStereoSample (pair[0], pair[1], ramps), width);
+        const int length = std::min (stereoRunLength(), numSamples - start);
+        processStereoRun (channels, start, length, numChannels);
+        start += length;
     }
 }
 
-bool AlgorithmicReverb::settingsHoldStill() const noexcept
+int AlgorithmicReverb::stereoRunLength() const noexcept
 {
-    return ! spread.isSmoothing() && ! decayTime.isSmoothing() && ! damping.isSmoothing()
-        && ! modulationRate.isSmoothing() && ! modulationDepth.isSmoothing() && equaliserRequestsSettle();
+    // While the spread ramps, the early taps' gains move on every sample.
+    return spread.isSmoothing() ? 1 : sharedRunLength();
+}
+
+int AlgorithmicReverb::sharedRunLength() const noexcept
+{
+    // While the decay, damping or modulation ramp, the combs' coefficients
+    // move on every sample, and a NaN equaliser request restarts a glide on
+    // every sample: runs of one sample then keep each step in its place.
+    const bool coefficientsHoldStill = ! decayTime.isSmoothing() && ! damping.isSmoothing()
+                                    && ! modulationRate.isSmoothing() && ! modulationDepth.isSmoothing()
+                                    && equaliserRequestsSettle();
+    return coefficientsHoldStill ? runLength : 1;
 }
 
 bool AlgorithmicReverb::equaliserRequestsSettle() const noexcept
@@ -478,63 +466,76 @@ void AlgorithmicReverb::readInputPair (int i, int numChannels, Float4* pair) con
 
 void AlgorithmicReverb::processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept
 {
-    float frontLeft[runLength], frontRight[runLength];
-    float earlyLeftOut[runLength], earlyRightOut[runLength];
-    float combInLeft[runLength], combInRight[runLength];
-    float mix[runLength];
-    Float4 sumLeft[runLength], sumRight[runLength];
+    RunRamps ramps;
+    SideSignals left, right;
+    float width[runLength];
 
-    // Requests wait only at a block start; taken here they reach the
-    // pre-equaliser before its first sample, as they would one sample at a
-    // time, and the ramps below find nothing left to take.
-    advanceEqualiserGlides();
-
+    // Each sample's ramps are taken before its pre-delay. In a run of more
+    // than one sample no ramp moves a coefficient, so the later samples'
+    // steps, taken before the earlier samples reach the combs, change
+    // nothing there.
     for (int i = 0; i < numSamples; ++i)
     {
+        width[i] = advanceSpread();
+        advanceSharedRamps (ramps, i);
+
         Float4 pair[2];
         readInputPair (start + i, numChannels, pair);
-        processStereoFront (pair[0], pair[1], frontLeft[i], frontRight[i]);
+        processStereoFront (pair[0], pair[1], left.front[i], right.front[i]);
     }
 
-    earlyLeft.processBlock (frontLeft, earlyLeftOut, numSamples);
-    earlyRight.processBlock (frontRight, earlyRightOut, numSamples);
+    earlyLeft.processBlock (left.front, left.early, numSamples);
+    earlyRight.processBlock (right.front, right.early, numSamples);
 
-    // The ramps, in their order per sample, and the diffuser, which feeds
-    // the combs.
     for (int i = 0; i < numSamples; ++i)
     {
-        const SharedRamps ramps = advanceSharedRamps();
-        mix[i] = lane0 (ramps.mix);
-
-        const Float4 early = joinStereo (splat (earlyLeftOut[i]), splat (earlyRightOut[i]));
+        const Float4 early = joinStereo (splat (left.early[i]), splat (right.early[i]));
         Float4 diffusedLeft, diffusedRight;
         splitStereo (diffuser.process (cascadeStereo (early, diffuser.lastOutput)), diffusedLeft, diffusedRight);
 
-        const Float4 undiffused = one() - ramps.diffusion;
-        combInLeft[i] = lane0 (undiffused * splat (frontLeft[i]) + ramps.diffusion * diffusedLeft);
-        combInRight[i] = lane0 (undiffused * splat (frontRight[i]) + ramps.diffusion * diffusedRight);
-        sumLeft[i] = zero();
-        sumRight[i] = zero();
+        left.combInput[i] = combInput (left.front[i], diffusedLeft, ramps.diffusion[i]);
+        right.combInput[i] = combInput (right.front[i], diffusedRight, ramps.diffusion[i]);
     }
 
-    // Each comb line on its own through the run: a comb depends only on its
-    // input, and every sample's sums take the combs in the usual order.
-    for (unsigned int j = 0; j < combPairCount; ++j)
-    {
-        combsLeft[j].processBlock (combInLeft, sumLeft, combOutputGain, combSigns, numSamples);
-        combsRight[j].processBlock (combInRight, sumRight, combOutputGain, combSigns, numSamples);
-    }
-
-    modulatedLeft.processBlock (combInLeft, sumLeft, combOutputGain, combSigns, numSamples);
-    modulatedRight.processBlock (combInRight, sumRight, combOutputGain, combSigns, numSamples);
+    processCombBank (combsLeft, modulatedLeft, left, numSamples);
+    processCombBank (combsRight, modulatedRight, right, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const Float4 width = spread.getNextValue4();
-        const Float4 early = joinStereo (splat (earlyLeftOut[i]), splat (earlyRightOut[i]));
-        const Float4 wet = processStereoTail (sumLeft[i], sumRight[i], early, splat (mix[i]));
-        writeStereoOutput (channels, start + i, numChannels, wet, width);
+        const Float4 early = joinStereo (splat (left.early[i]), splat (right.early[i]));
+        const Float4 wet = processStereoTail (left.combSum[i], right.combSum[i], early, splat (ramps.mix[i]));
+        writeStereoOutput (channels, start + i, numChannels, wet, splat (width[i]));
     }
+}
+
+float AlgorithmicReverb::advanceSpread() noexcept
+{
+    const bool ramping = spread.isSmoothing();
+    const float width = spread.getNextValue();
+
+    if (ramping)
+        applySpreadToEarlyTaps (splat (width));
+
+    return width;
+}
+
+float AlgorithmicReverb::combInput (float front, const Float4& diffused, float diffusionAmount) noexcept
+{
+    const Float4 amount = splat (diffusionAmount);
+    return lane0 ((one() - amount) * splat (front) + amount * diffused);
+}
+
+void AlgorithmicReverb::processCombBank (DampedCombLine* combs, ModulatedCombLine& modulated, SideSignals& side,
+                                         int numSamples) noexcept
+{
+    // A comb depends only on its input, so each line runs through the whole
+    // run on its own; every sample's sum still takes the combs in order.
+    std::fill (side.combSum, side.combSum + numSamples, zero());
+
+    for (unsigned int j = 0; j < combPairCount; ++j)
+        combs[j].processBlock (side.combInput, side.combSum, combOutputGain, combSigns, numSamples);
+
+    modulated.processBlock (side.combInput, side.combSum, combOutputGain, combSigns, numSamples);
 }
 
 Float4 AlgorithmicReverb::processStereoTail (const Float4& sumLeft, const Float4& sumRight, const Float4& early,
@@ -571,16 +572,6 @@ void AlgorithmicReverb::writeStereoOutput (float* const* channels, int i, int nu
         channels[k][i] = lane0 (values[k] * width + mono);
 }
 
-Float4 AlgorithmicReverb::processStereoSample (const Float4& left, const Float4& right, const SharedRamps& ramps) noexcept
-{
-    float frontLeft, frontRight;
-    processStereoFront (left, right, frontLeft, frontRight);
-
-    const Float4 earlyL = earlyLeft.process (frontLeft);
-    const Float4 earlyR = earlyRight.process (frontRight);
-    return processStereoLate (splat (frontLeft), splat (frontRight), earlyL, earlyR, ramps);
-}
-
 void AlgorithmicReverb::processStereoFront (const Float4& left, const Float4& right,
                                             float& frontLeft, float& frontRight) noexcept
 {
@@ -588,32 +579,6 @@ void AlgorithmicReverb::processStereoFront (const Float4& left, const Float4& ri
     const Float4 equalised = preEq.process (delayed);
     frontLeft = lane0 (equalised);
     frontRight = lane0 (broadcastLane2 (equalised));
-}
-
-Float4 AlgorithmicReverb::processStereoLate (const Float4& inputLeft, const Float4& inputRight, const Float4& earlyL,
-                                             const Float4& earlyR, const SharedRamps& ramps) noexcept
-{
-    const Float4 early = joinStereo (earlyL, earlyR);
-
-    Float4 diffusedLeft, diffusedRight;
-    splitStereo (diffuser.process (cascadeStereo (early, diffuser.lastOutput)), diffusedLeft, diffusedRight);
-
-    const Float4 undiffused = one() - ramps.diffusion;
-    const Float4 combInLeft = undiffused * inputLeft + ramps.diffusion * diffusedLeft;
-    const Float4 combInRight = undiffused * inputRight + ramps.diffusion * diffusedRight;
-
-    Float4 sumLeft = zero(), sumRight = zero();
-
-    for (unsigned int j = 0; j < combPairCount; ++j)
-    {
-        sumLeft += combsLeft[j].process (combInLeft) * combOutputGain * combSigns;
-        sumRight += combsRight[j].process (combInRight) * combOutputGain * combSigns;
-    }
-
-    sumLeft += modulatedLeft.process (combInLeft) * combOutputGain * combSigns;
-    sumRight += modulatedRight.process (combInRight) * combOutputGain * combSigns;
-
-    return processStereoTail (sumLeft, sumRight, early, ramps.mix);
 }
 
 //==============================================================================
@@ -643,35 +608,45 @@ void AlgorithmicReverb::processMonoPiece (const float* input, float* output, int
 {
     toSplats (input, workBuffer, numSamples);
 
-    for (int i = 0; i < numSamples; ++i)
+    // Mono does not advance the spread, so only the shared ramps cut runs.
+    for (int start = 0; start < numSamples;)
     {
-        const SharedRamps ramps = advanceSharedRamps();
-        output[i] = lane0 (processMonoSample (workBuffer[i], ramps));
+        const int length = std::min (sharedRunLength(), numSamples - start);
+        processMonoRun (output, start, length);
+        start += length;
     }
 }
 
-Float4 AlgorithmicReverb::processMonoSample (const Float4& input, const SharedRamps& ramps) noexcept
+void AlgorithmicReverb::processMonoRun (float* output, int start, int numSamples) noexcept
 {
-    const Float4 equalised = preEq.process (preDelay.process (input));
-    const Float4 early = earlyLeft.process (lane0 (equalised));
+    RunRamps ramps;
+    SideSignals side;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        advanceSharedRamps (ramps, i);
+        side.front[i] = lane0 (preEq.process (preDelay.process (workBuffer[start + i])));
+    }
+
+    earlyLeft.processBlock (side.front, side.early, numSamples);
 
     // Mono runs each allpass as one four-stage cascade: the signal enters
     // lane 3 and leaves lane 0 three samples later.
-    Float4 cascade = diffuser.lastOutput;
-    shiftIn (early, cascade);
-    const Float4 diffused = broadcastLane0 (diffuser.process (cascade));
+    for (int i = 0; i < numSamples; ++i)
+    {
+        Float4 cascade = diffuser.lastOutput;
+        shiftIn (splat (side.early[i]), cascade);
+        side.combInput[i] = combInput (side.front[i], broadcastLane0 (diffuser.process (cascade)), ramps.diffusion[i]);
+    }
 
-    const Float4 combIn = (one() - ramps.diffusion) * equalised + ramps.diffusion * diffused;
-    Float4 sum = zero();
+    processCombBank (combsLeft, modulatedLeft, side, numSamples);
 
-    for (unsigned int j = 0; j < combPairCount; ++j)
-        sum += combsLeft[j].process (combIn) * combOutputGain * combSigns;
-
-    sum += modulatedLeft.process (combIn) * combOutputGain * combSigns;
-
-    Float4 lateCascade = outputAllpass.lastOutput;
-    shiftIn (hsum4 (sum), lateCascade);
-    const Float4 late = broadcastLane0 (outputAllpass.process (lateCascade));
-
-    return (one() - ramps.mix) * early + ramps.mix * postEq.process (late);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        Float4 lateCascade = outputAllpass.lastOutput;
+        shiftIn (hsum4 (side.combSum[i]), lateCascade);
+        const Float4 late = broadcastLane0 (outputAllpass.process (lateCascade));
+        const Float4 mix = splat (ramps.mix[i]);
+        output[start + i] = lane0 ((one() - mix) * splat (side.early[i]) + mix * postEq.process (late));
+    }
 }

@@ -129,9 +129,21 @@ public:
     RoomTables roomTables;
 
 private:
-    struct SharedRamps
+    /** Samples the chain runs stage by stage, each line through the whole
+        run in turn; one sample while a ramp moves coefficients. */
+    static constexpr int runLength = 256;
+
+    /** The ramps' values for each sample of a run. */
+    struct RunRamps
     {
-        Float4 mix, diffusion;
+        float mix[runLength], diffusion[runLength];
+    };
+
+    /** One side's signals between the stages of a run. */
+    struct SideSignals
+    {
+        float front[runLength], early[runLength], combInput[runLength];
+        Float4 combSum[runLength];
     };
 
     void applyBlockStartChanges() noexcept;
@@ -139,48 +151,49 @@ private:
     Float4 preDelayInSamples() const noexcept;
     bool linesHaveMemory() const noexcept;
 
-    SharedRamps advanceSharedRamps() noexcept;
+    /** The spread's next value; while it ramps the early taps follow it. */
+    float advanceSpread() noexcept;
+
+    /** Steps the ramps both paths share and records sample i's mix and
+        diffusion; the coefficient ramps reach the combs and equalisers. */
+    void advanceSharedRamps (RunRamps& ramps, int i) noexcept;
     void advanceEqualiserGlides() noexcept;
 
+    /** The longest run that keeps every ramp step in its place: runLength
+        while nothing moves the coefficients, else 1. The stereo form also
+        cuts runs while the spread moves the early taps. */
+    int stereoRunLength() const noexcept;
+    int sharedRunLength() const noexcept;
+
+    /** True when no equaliser request would stay pending once applied (a NaN
+        request is taken again on every sample). */
+    bool equaliserRequestsSettle() const noexcept;
+
     void processStereoPiece (float* const* channels, int numSamples, int numChannels) noexcept;
+    void processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept;
     void processMonoPiece (const float* input, float* output, int numSamples) noexcept;
+    void processMonoRun (float* output, int start, int numSamples) noexcept;
 
-    /** The stereo chain for one input pair; returns the wet pair (Lw, Lw, Rw, Rw). */
-    Float4 processStereoSample (const Float4& left, const Float4& right, const SharedRamps& ramps) noexcept;
+    /** The stereo pair of frame i of the work buffer. */
+    void readInputPair (int i, int numChannels, Float4* pair) const noexcept;
 
-    /** The chain's start, up to the early reflections' input: the pre-delay
-        and the pre-equaliser, whose output's sides it returns. */
+    /** The chain's start: the pre-delay and the pre-equaliser, whose
+        output's sides it returns. */
     void processStereoFront (const Float4& left, const Float4& right, float& frontLeft, float& frontRight) noexcept;
 
-    /** The chain from the early reflections' outputs on. */
-    Float4 processStereoLate (const Float4& inputLeft, const Float4& inputRight, const Float4& earlyL,
-                              const Float4& earlyR, const SharedRamps& ramps) noexcept;
+    /** The combs' input: the front signal crossfaded into the diffuser's. */
+    static float combInput (float front, const Float4& diffused, float diffusionAmount) noexcept;
 
-    /** Up to runLength of a piece's samples from start on, stage by stage:
-        the early reflections and each comb line through the whole run in
-        turn; needs settingsHoldStill. */
-    void processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept;
+    /** One side's comb bank through a run: side.combSum gets each sample's
+        signed comb outputs. */
+    void processCombBank (DampedCombLine* combs, ModulatedCombLine& modulated, SideSignals& side, int numSamples) noexcept;
 
     /** The chain after the comb bank: the late pair through the output
         allpass and the post-equaliser, mixed with the early pair. */
     Float4 processStereoTail (const Float4& sumLeft, const Float4& sumRight, const Float4& early, const Float4& mix) noexcept;
 
-    /** True while no setting ramps whose steps change the lines' coefficients
-        or the early gains during a block. */
-    bool settingsHoldStill() const noexcept;
-
-    static constexpr int runLength = 256;
-
     /** One output sample of a stereo piece from the wet pair. */
     void writeStereoOutput (float* const* channels, int i, int numChannels, const Float4& wet, const Float4& width) noexcept;
-
-    /** The stereo pair of frame i of the work buffer. */
-    void readInputPair (int i, int numChannels, Float4* pair) const noexcept;
-
-    /** True when no equaliser request would stay pending once applied (a NaN
-        request is taken again on every sample). */
-    bool equaliserRequestsSettle() const noexcept;
-    Float4 processMonoSample (const Float4& input, const SharedRamps& ramps) noexcept;
 
     template <typename CombLine>
     void forEachCombLine (CombLine&& apply) noexcept;
