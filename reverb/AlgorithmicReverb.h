@@ -6,26 +6,9 @@
 #include "reverb/DampedCombLine.h"
 #include "reverb/ModulatedCombLine.h"
 #include "reverb/MultiTapDelay.h"
+#include "reverb/PendingSetting.h"
 #include "reverb/RoomTables.h"
 #include "reverb/SmoothedBiquad.h"
-
-/** A setting whose latest request waits beside the copy last handed to the
-    filter or room it belongs to; the audio thread applies a difference. */
-template <typename Value>
-struct PendingSetting
-{
-    bool isPending() const noexcept { return ! (value == applied); }
-
-    /** Takes the request and returns it. */
-    Value apply() noexcept
-    {
-        applied = value;
-        return applied;
-    }
-
-    Value value;
-    Value applied;
-};
 
 /** The plug-in's own stereo algorithmic reverb, fully wet: a crossfading
     pre-delay, a pre-equaliser, early reflections of three room types, a
@@ -160,10 +143,14 @@ private:
     void advanceEqualiserGlides() noexcept;
 
     /** The longest run that keeps every ramp step in its place: runLength
-        while nothing moves the coefficients, else 1. The stereo form also
-        cuts runs while the spread moves the early taps. */
+        while nothing moves the coefficients, else 1. The stereo chain also
+        runs single samples while the spread moves the early taps. */
     int stereoRunLength() const noexcept;
-    int sharedRunLength() const noexcept;
+    int monoRunLength() const noexcept;
+
+    /** True while no ramp or equaliser request changes the combs' or the
+        equalisers' coefficients from one sample to the next. */
+    bool coefficientsHoldStill() const noexcept;
 
     /** True when no equaliser request would stay pending once applied (a NaN
         request is taken again on every sample). */
