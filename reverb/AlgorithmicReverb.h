@@ -27,7 +27,6 @@ public:
         processed in pieces, which gives the same output, since no state
         depends on where a piece starts. */
     static constexpr int workBufferSize = 8192;
-    static constexpr int rampLength = 256;
     static constexpr int maxCombPairs = 5;
 
     AlgorithmicReverb (float preDelayMs, float decaySeconds, float dampingHz, float spread, float modRateHz);
@@ -78,7 +77,15 @@ public:
     void selectRoom (int room) noexcept;
     void applySpreadToEarlyTaps (Float4 spreadAmount) noexcept;
 
+    /** The rate of the last prepare; 0 before the first. The processor
+        prepares again only when its own rate differs. */
     float sampleRate = 0.0f;
+
+private:
+    // The lines, ramps and requests are the engine's own; ReverbInspector
+    // reads them for checks of what the settings reach.
+    friend class ReverbInspector;
+
     Float4 sampleRateSplat;
 
     MultiTapDelay earlyLeft, earlyRight;
@@ -111,7 +118,6 @@ public:
     Float4 combOutputGain;
     RoomTables roomTables;
 
-private:
     /** Samples the chain runs stage by stage, each line through the whole
         run in turn; one sample while a ramp moves coefficients. */
     static constexpr int runLength = 256;
