@@ -16,7 +16,11 @@ struct SineTableLfo
     SineTableLfo (const SineTableLfo&) = delete;
     SineTableLfo& operator= (const SineTableLfo&) = delete;
 
-    Float4 next() noexcept
+    Float4 next() noexcept { return step (table, phase, increment, tableSize); }
+
+    /** One value of next, for a caller that keeps the phase in a local:
+        interpolates the table at phase, then moves phase on. */
+    static Float4 step (const Float4* table, Float4& phase, const Float4& increment, const Float4& tableSize) noexcept
     {
         Float4 index = truncate4 (phase);
         selectIfNegative (index, index, zero());
