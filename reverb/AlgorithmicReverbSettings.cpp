@@ -334,25 +334,28 @@ void AlgorithmicReverb::advanceSharedRamps (RunRamps& ramps, int i) noexcept
     advanceEqualiserGlides();
 }
 
+namespace
+{
+/** Starts the equaliser's glide to each request that differs from the
+    copy it was last handed: frequency, then Q, then gain. */
+void startRequestedGlides (SmoothedBiquad& eq, PendingSetting<float>& frequency, PendingSetting<float>& q,
+                           PendingSetting<float>& gainDb) noexcept
+{
+    if (frequency.isPending())
+        eq.setFrequency (frequency.apply());
+
+    if (q.isPending())
+        eq.setQ (q.apply());
+
+    if (gainDb.isPending())
+        eq.setGainDb (gainDb.apply());
+}
+} // namespace
+
 void AlgorithmicReverb::advanceEqualiserGlides() noexcept
 {
-    if (preEqFrequency.isPending())
-        preEq.setFrequency (preEqFrequency.apply());
-
-    if (preEqQ.isPending())
-        preEq.setQ (preEqQ.apply());
-
-    if (preEqGainDb.isPending())
-        preEq.setGainDb (preEqGainDb.apply());
-
-    if (postEqFrequency.isPending())
-        postEq.setFrequency (postEqFrequency.apply());
-
-    if (postEqQ.isPending())
-        postEq.setQ (postEqQ.apply());
-
-    if (postEqGainDb.isPending())
-        postEq.setGainDb (postEqGainDb.apply());
+    startRequestedGlides (preEq, preEqFrequency, preEqQ, preEqGainDb);
+    startRequestedGlides (postEq, postEqFrequency, postEqQ, postEqGainDb);
 }
 
 float AlgorithmicReverb::advanceSpread() noexcept
