@@ -297,6 +297,44 @@ TEST (AlgorithmicReverb, ChunkedBlocksEqualOneBlock)
     }
 }
 
+TEST (AlgorithmicReverb, ARampMidStreamSoundsTheSameInLongBlocksAsOneSampleAtATime)
+{
+    // One-sample blocks take every ramp step just before its sample; a long
+    // block runs its stages over many samples at once and must take each
+    // step in the same place, for every ramp that moves coefficients.
+    using Change = void (*) (AlgorithmicReverb&);
+    struct Case { const char* name; Change change; };
+    const Case cases[] = {
+        { "spread", [] (AlgorithmicReverb& r) { r.setSpread (0.2f); } },
+        { "decay", [] (AlgorithmicReverb& r) { r.setDecayTime (0.4f); } },
+        { "damping", [] (AlgorithmicReverb& r) { r.setDamping (900.0f); } },
+        { "modulation rate", [] (AlgorithmicReverb& r) { r.setModulationRate (3.0f); } },
+        { "modulation depth", [] (AlgorithmicReverb& r) { r.setModulationDepth (0.9f); } },
+        { "mix and diffusion", [] (AlgorithmicReverb& r) { r.setEarlyLateMix (0.1f); r.setDiffusion (0.3f); } },
+        { "equalisers", [] (AlgorithmicReverb& r) { r.setPreEq (false, peakEq, 400.0f, 0.7f, 9.0f);
+                                                   r.setPostEq (false, lowShelfEq, 2000.0f, 0.7f, -9.0f); } },
+    };
+
+    for (const int numChannels : { 1, 2 })
+        for (const auto& c : cases)
+        {
+            auto whole = makeReverb (0.6f, 0.8f);
+            auto single = makeReverb (0.6f, 0.8f);
+            auto a = noise (numChannels, 1000, 5);
+            auto b = a;
+            processInBlocks (*whole, a, 1000);
+            processInBlocks (*single, b, 1);
+
+            c.change (*whole);
+            c.change (*single);
+            a = noise (numChannels, 3000, 6);
+            b = a;
+            processInBlocks (*whole, a, 3000);
+            processInBlocks (*single, b, 1);
+            EXPECT_EQ (a, b) << c.name << ", " << numChannels << " channels";
+        }
+}
+
 TEST (AlgorithmicReverb, PreDelayChangedDuringACrossfadeWaitsForItsEnd)
 {
     auto reverb = makeReverb (0.5f, 1.0f);
