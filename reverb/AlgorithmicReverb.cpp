@@ -110,7 +110,6 @@ void AlgorithmicReverb::processStereoRun (float* const* channels, int start, int
 {
     RunRamps ramps;
     SideSignals left, right;
-    float width[runLength];
 
     // Each sample's ramps are taken before its pre-delay. In a run of more
     // than one sample no ramp moves a coefficient, so the later samples'
@@ -118,7 +117,7 @@ void AlgorithmicReverb::processStereoRun (float* const* channels, int start, int
     // nothing there.
     for (int i = 0; i < numSamples; ++i)
     {
-        width[i] = advanceSpread();
+        ramps.width[i] = advanceSpread();
         advanceSharedRamps (ramps, i);
 
         Float4 pair[2];
@@ -146,7 +145,7 @@ void AlgorithmicReverb::processStereoRun (float* const* channels, int start, int
     {
         const Float4 early = joinStereo (splat (left.early[i]), splat (right.early[i]));
         const Float4 wet = processStereoTail (left.combSum[i], right.combSum[i], early, splat (ramps.mix[i]));
-        writeStereoOutput (channels, start + i, numChannels, wet, splat (width[i]));
+        writeStereoOutput (channels, start + i, numChannels, wet, splat (ramps.width[i]));
     }
 }
 

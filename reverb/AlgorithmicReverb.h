@@ -122,10 +122,10 @@ private:
         run in turn; one sample while a ramp moves coefficients. */
     static constexpr int runLength = 256;
 
-    /** The ramps' values for each sample of a run. */
+    /** The ramps' values for each sample of a run; mono has no width. */
     struct RunRamps
     {
-        float mix[runLength], diffusion[runLength];
+        float mix[runLength], diffusion[runLength], width[runLength];
     };
 
     /** One side's signals between the stages of a run. */
