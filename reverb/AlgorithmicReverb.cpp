@@ -71,10 +71,14 @@ void AlgorithmicReverb::processStereoPiece (float* const* channels, int numSampl
     // caller's buffers can be processed in place.
     interleaveChannels (channels, workBuffer, numChannels, numSamples);
 
+    // Made once per piece, as a Float4 array is zeroed where it is made.
+    RunRamps ramps;
+    SideSignals left, right;
+
     for (int start = 0; start < numSamples;)
     {
         const int length = std::min (stereoRunLength(), numSamples - start);
-        processStereoRun (channels, start, length, numChannels);
+        processStereoRun (channels, start, length, numChannels, ramps, left, right);
         start += length;
     }
 }
@@ -106,11 +110,9 @@ void AlgorithmicReverb::readInputPair (int i, int numChannels, Float4* pair) con
     }
 }
 
-void AlgorithmicReverb::processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept
+void AlgorithmicReverb::processStereoRun (float* const* channels, int start, int numSamples, int numChannels,
+                                          RunRamps& ramps, SideSignals& left, SideSignals& right) noexcept
 {
-    RunRamps ramps;
-    SideSignals left, right;
-
     // Each sample's ramps are taken before its pre-delay. In a run of more
     // than one sample no ramp moves a coefficient, so the later samples'
     // steps, taken before the earlier samples reach the combs, change
@@ -134,8 +136,8 @@ void AlgorithmicReverb::processStereoRun (float* const* channels, int start, int
         Float4 diffusedLeft, diffusedRight;
         splitStereo (diffuser.process (cascadeStereo (early, diffuser.lastOutput)), diffusedLeft, diffusedRight);
 
-        left.combInput[i] = combInput (left.front[i], diffusedLeft, ramps.diffusion[i]);
-        right.combInput[i] = combInput (right.front[i], diffusedRight, ramps.diffusion[i]);
+        left.startCombBank (i, combInput (left.front[i], diffusedLeft, ramps.diffusion[i]));
+        right.startCombBank (i, combInput (right.front[i], diffusedRight, ramps.diffusion[i]));
     }
 
     processCombBank (combsLeft, modulatedLeft, left, numSamples);
@@ -160,8 +162,6 @@ void AlgorithmicReverb::processCombBank (DampedCombLine* combs, ModulatedCombLin
 {
     // A comb depends only on its input, so each line runs through the whole
     // run on its own; every sample's sum still takes the combs in order.
-    std::fill (side.combSum, side.combSum + numSamples, zero());
-
     for (unsigned int j = 0; j < combPairCount; ++j)
         combs[j].processBlock (side.combInput, side.combSum, combOutputGain, combSigns, numSamples);
 
@@ -238,19 +238,20 @@ void AlgorithmicReverb::processMonoPiece (const float* input, float* output, int
 {
     toSplats (input, workBuffer, numSamples);
 
+    RunRamps ramps;
+    SideSignals side;
+
     for (int start = 0; start < numSamples;)
     {
         const int length = std::min (monoRunLength(), numSamples - start);
-        processMonoRun (output, start, length);
+        processMonoRun (output, start, length, ramps, side);
         start += length;
     }
 }
 
-void AlgorithmicReverb::processMonoRun (float* output, int start, int numSamples) noexcept
+void AlgorithmicReverb::processMonoRun (float* output, int start, int numSamples, RunRamps& ramps,
+                                        SideSignals& side) noexcept
 {
-    RunRamps ramps;
-    SideSignals side;
-
     for (int i = 0; i < numSamples; ++i)
     {
         advanceSharedRamps (ramps, i);
@@ -265,7 +266,7 @@ void AlgorithmicReverb::processMonoRun (float* output, int start, int numSamples
     {
         Float4 cascade = diffuser.lastOutput;
         shiftIn (splat (side.early[i]), cascade);
-        side.combInput[i] = combInput (side.front[i], broadcastLane0 (diffuser.process (cascade)), ramps.diffusion[i]);
+        side.startCombBank (i, combInput (side.front[i], broadcastLane0 (diffuser.process (cascade)), ramps.diffusion[i]));
     }
 
     processCombBank (combsLeft, modulatedLeft, side, numSamples);

@@ -131,6 +131,13 @@ private:
     /** One side's signals between the stages of a run. */
     struct SideSignals
     {
+        /** Sample i's comb input, with a sum that no comb has added to yet. */
+        void startCombBank (int i, float input) noexcept
+        {
+            combInput[i] = input;
+            combSum[i] = zero();
+        }
+
         float front[runLength], early[runLength], combInput[runLength];
         Float4 combSum[runLength];
     };
@@ -163,9 +170,13 @@ private:
     bool equaliserRequestsSettle() const noexcept;
 
     void processStereoPiece (float* const* channels, int numSamples, int numChannels) noexcept;
-    void processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept;
     void processMonoPiece (const float* input, float* output, int numSamples) noexcept;
-    void processMonoRun (float* output, int start, int numSamples) noexcept;
+
+    /** numSamples samples from start on, stage by stage, with the piece's
+        scratch for the signals between the stages. */
+    void processStereoRun (float* const* channels, int start, int numSamples, int numChannels, RunRamps& ramps,
+                           SideSignals& left, SideSignals& right) noexcept;
+    void processMonoRun (float* output, int start, int numSamples, RunRamps& ramps, SideSignals& side) noexcept;
 
     /** The stereo pair of frame i of the work buffer. */
     void readInputPair (int i, int numChannels, Float4* pair) const noexcept;
@@ -177,8 +188,8 @@ private:
     /** The combs' input: the front signal crossfaded into the diffuser's. */
     static float combInput (float front, const Float4& diffused, float diffusionAmount) noexcept;
 
-    /** One side's comb bank through a run: side.combSum gets each sample's
-        signed comb outputs. */
+    /** One side's comb bank through a run: each sample's signed comb
+        outputs are added to the sum that startCombBank began. */
     void processCombBank (DampedCombLine* combs, ModulatedCombLine& modulated, SideSignals& side, int numSamples) noexcept;
 
     /** The chain after the comb bank: the late pair through the output
