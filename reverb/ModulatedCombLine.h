@@ -44,7 +44,8 @@ struct ModulatedCombLine : DampedCombLine
             state = lowpassStep (stateGain, stateCoef, state, newer * current + older * previous);
             previous = current;
 
-            const Float4 wave = SineTableLfo::step (table, phase, phaseStep, tableSize);
+            const Float4 wave = SineTableLfo::valueAt (table, phase, tableSize);
+            phase = SineTableLfo::advancePhase (phase, phaseStep, tableSize);
             const Float4 output = tapAt (frames, position, sweep * wave, length);
 
             // write and advance.

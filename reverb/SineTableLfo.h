@@ -16,11 +16,16 @@ struct SineTableLfo
     SineTableLfo (const SineTableLfo&) = delete;
     SineTableLfo& operator= (const SineTableLfo&) = delete;
 
-    Float4 next() noexcept { return step (table, phase, increment, tableSize); }
+    Float4 next() noexcept
+    {
+        const Float4 value = valueAt (table, phase, tableSize);
+        phase = advancePhase (phase, increment, tableSize);
+        return value;
+    }
 
-    /** One value of next, for a caller that keeps the phase in a local:
-        interpolates the table at phase, then moves phase on. */
-    static Float4 step (const Float4* table, Float4& phase, const Float4& increment, const Float4& tableSize) noexcept
+    /** The table interpolated at phase: next's value, for a caller that
+        keeps the phase in a local. */
+    static Float4 valueAt (const Float4* table, const Float4& phase, const Float4& tableSize) noexcept
     {
         Float4 index = truncate4 (phase);
         selectIfNegative (index, index, zero());
@@ -29,14 +34,17 @@ struct SineTableLfo
         Float4 nextIndex = index + one();
         wrapAtLimit (nextIndex, tableSize);
 
-        const Float4 value = (one() - fraction) * gather4 (table, index) + fraction * gather4 (table, nextIndex);
+        return (one() - fraction) * gather4 (table, index) + fraction * gather4 (table, nextIndex);
+    }
 
-        // The rate offsets can make an increment negative, so the phase
-        // wraps at both ends.
-        phase += increment;
-        wrapAtLimit (phase, tableSize);
-        wrapBelowZero (phase, tableSize);
-        return value;
+    /** The phase one sample on. The rate offsets can make an increment
+        negative, so the phase wraps at both ends. */
+    static Float4 advancePhase (const Float4& phase, const Float4& increment, const Float4& tableSize) noexcept
+    {
+        Float4 moved = phase + increment;
+        wrapAtLimit (moved, tableSize);
+        wrapBelowZero (moved, tableSize);
+        return moved;
     }
 
     /** The process's table; null when its allocation failed. */
