@@ -65,6 +65,65 @@ void AlgorithmicReverb::process (float** channels, int numSamples, int numChanne
     }
 }
 
+//==============================================================================
+// The per-sample ramps, stepped here beside the stages that read them so that
+// they inline into the runs.
+void AlgorithmicReverb::advanceSharedRamps (RunRamps& ramps, int i) noexcept
+{
+    ramps.mix[i] = earlyLateMix.getNextValue();
+    ramps.diffusion[i] = diffusion.getNextValue();
+
+    if (decayTime.isSmoothing())
+        applyDecay (decayTime.getNextValue4());
+
+    if (damping.isSmoothing())
+        applyDamping (damping.getNextValue4());
+
+    if (modulationRate.isSmoothing())
+        applyModulationRate (modulationRate.getNextValue4());
+
+    if (modulationDepth.isSmoothing())
+        applyModulationDepth (splat (sampleRate * 0.015f) * modulationDepth.getNextValue4());
+
+    advanceEqualiserGlides();
+}
+
+namespace
+{
+/** Starts the equaliser's glide to each request that differs from the
+    copy it was last handed: frequency, then Q, then gain. */
+void startRequestedGlides (SmoothedBiquad& eq, PendingSetting<float>& frequency, PendingSetting<float>& q,
+                           PendingSetting<float>& gainDb) noexcept
+{
+    if (frequency.isPending())
+        eq.setFrequency (frequency.apply());
+
+    if (q.isPending())
+        eq.setQ (q.apply());
+
+    if (gainDb.isPending())
+        eq.setGainDb (gainDb.apply());
+}
+} // namespace
+
+void AlgorithmicReverb::advanceEqualiserGlides() noexcept
+{
+    startRequestedGlides (preEq, preEqFrequency, preEqQ, preEqGainDb);
+    startRequestedGlides (postEq, postEqFrequency, postEqQ, postEqGainDb);
+}
+
+float AlgorithmicReverb::advanceSpread() noexcept
+{
+    const bool ramping = spread.isSmoothing();
+    const float width = spread.getNextValue();
+
+    if (ramping)
+        applySpreadToEarlyTaps (splat (width));
+
+    return width;
+}
+
+//==============================================================================
 void AlgorithmicReverb::processStereoPiece (float* const* channels, int numSamples, int numChannels) noexcept
 {
     // The whole input is copied before the first output is written, so the

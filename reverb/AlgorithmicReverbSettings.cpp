@@ -6,7 +6,7 @@
 
 // The settings half of the engine: construction and preparation, the
 // setters, the operations that turn settings into line coefficients, the
-// rooms, and how requests reach the lines at a block start and per sample.
+// rooms, and how requests reach the lines at a block start.
 
 namespace
 {
@@ -312,61 +312,6 @@ void AlgorithmicReverb::startPendingPreDelayFade() noexcept
 
     preDelayMs.snapToTarget();
     preDelay.startCrossfade (preDelayInSamples());
-}
-
-void AlgorithmicReverb::advanceSharedRamps (RunRamps& ramps, int i) noexcept
-{
-    ramps.mix[i] = earlyLateMix.getNextValue();
-    ramps.diffusion[i] = diffusion.getNextValue();
-
-    if (decayTime.isSmoothing())
-        applyDecay (decayTime.getNextValue4());
-
-    if (damping.isSmoothing())
-        applyDamping (damping.getNextValue4());
-
-    if (modulationRate.isSmoothing())
-        applyModulationRate (modulationRate.getNextValue4());
-
-    if (modulationDepth.isSmoothing())
-        applyModulationDepth (splat (sampleRate * 0.015f) * modulationDepth.getNextValue4());
-
-    advanceEqualiserGlides();
-}
-
-namespace
-{
-/** Starts the equaliser's glide to each request that differs from the
-    copy it was last handed: frequency, then Q, then gain. */
-void startRequestedGlides (SmoothedBiquad& eq, PendingSetting<float>& frequency, PendingSetting<float>& q,
-                           PendingSetting<float>& gainDb) noexcept
-{
-    if (frequency.isPending())
-        eq.setFrequency (frequency.apply());
-
-    if (q.isPending())
-        eq.setQ (q.apply());
-
-    if (gainDb.isPending())
-        eq.setGainDb (gainDb.apply());
-}
-} // namespace
-
-void AlgorithmicReverb::advanceEqualiserGlides() noexcept
-{
-    startRequestedGlides (preEq, preEqFrequency, preEqQ, preEqGainDb);
-    startRequestedGlides (postEq, postEqFrequency, postEqQ, postEqGainDb);
-}
-
-float AlgorithmicReverb::advanceSpread() noexcept
-{
-    const bool ramping = spread.isSmoothing();
-    const float width = spread.getNextValue();
-
-    if (ramping)
-        applySpreadToEarlyTaps (splat (width));
-
-    return width;
 }
 
 bool AlgorithmicReverb::coefficientsHoldStill() const noexcept
