@@ -6,26 +6,9 @@
 #include "reverb/DampedCombLine.h"
 #include "reverb/ModulatedCombLine.h"
 #include "reverb/MultiTapDelay.h"
+#include "reverb/PendingSetting.h"
 #include "reverb/RoomTables.h"
 #include "reverb/SmoothedBiquad.h"
-
-/** A setting whose latest request waits beside the copy last handed to the
-    filter or room it belongs to; the audio thread applies a difference. */
-template <typename Value>
-struct PendingSetting
-{
-    bool isPending() const noexcept { return ! (value == applied); }
-
-    /** Takes the request and returns it. */
-    Value apply() noexcept
-    {
-        applied = value;
-        return applied;
-    }
-
-    Value value;
-    Value applied;
-};
 
 /** The plug-in's own stereo algorithmic reverb, fully wet: a crossfading
     pre-delay, a pre-equaliser, early reflections of three room types, a
@@ -44,7 +27,6 @@ public:
         processed in pieces, which gives the same output, since no state
         depends on where a piece starts. */
     static constexpr int workBufferSize = 8192;
-    static constexpr int rampLength = 256;
     static constexpr int maxCombPairs = 5;
 
     AlgorithmicReverb (float preDelayMs, float decaySeconds, float dampingHz, float spread, float modRateHz);
@@ -95,7 +77,15 @@ public:
     void selectRoom (int room) noexcept;
     void applySpreadToEarlyTaps (Float4 spreadAmount) noexcept;
 
+    /** The rate of the last prepare; 0 before the first. The processor
+        prepares again only when its own rate differs. */
     float sampleRate = 0.0f;
+
+private:
+    // The lines, ramps and requests are the engine's own; ReverbInspector
+    // reads them for checks of what the settings reach.
+    friend class ReverbInspector;
+
     Float4 sampleRateSplat;
 
     MultiTapDelay earlyLeft, earlyRight;
@@ -128,10 +118,28 @@ public:
     Float4 combOutputGain;
     RoomTables roomTables;
 
-private:
-    struct SharedRamps
+    /** Samples the chain runs stage by stage, each line through the whole
+        run in turn; one sample while a ramp moves coefficients. */
+    static constexpr int runLength = 256;
+
+    /** The ramps' values for each sample of a run; mono has no width. */
+    struct RunRamps
     {
-        Float4 mix, diffusion;
+        float mix[runLength], diffusion[runLength], width[runLength];
+    };
+
+    /** One side's signals between the stages of a run. */
+    struct SideSignals
+    {
+        /** Sample i's comb input, with a sum that no comb has added to yet. */
+        void startCombBank (int i, float input) noexcept
+        {
+            combInput[i] = input;
+            combSum[i] = zero();
+        }
+
+        float front[runLength], early[runLength], combInput[runLength];
+        Float4 combSum[runLength];
     };
 
     void applyBlockStartChanges() noexcept;
@@ -139,48 +147,57 @@ private:
     Float4 preDelayInSamples() const noexcept;
     bool linesHaveMemory() const noexcept;
 
-    SharedRamps advanceSharedRamps() noexcept;
+    /** The spread's next value; while it ramps the early taps follow it. */
+    float advanceSpread() noexcept;
+
+    /** Steps the ramps both paths share and records sample i's mix and
+        diffusion; the coefficient ramps reach the combs and equalisers. */
+    void advanceSharedRamps (RunRamps& ramps, int i) noexcept;
     void advanceEqualiserGlides() noexcept;
+
+    /** The longest run that keeps every ramp step in its place: runLength
+        while nothing moves the coefficients, else 1. The stereo chain also
+        runs single samples while the spread moves the early taps. */
+    int stereoRunLength() const noexcept;
+    int monoRunLength() const noexcept;
+
+    /** True while no ramp or equaliser request changes the combs' or the
+        equalisers' coefficients from one sample to the next. */
+    bool coefficientsHoldStill() const noexcept;
+
+    /** True when no equaliser request would stay pending once applied (a NaN
+        request is taken again on every sample). */
+    bool equaliserRequestsSettle() const noexcept;
 
     void processStereoPiece (float* const* channels, int numSamples, int numChannels) noexcept;
     void processMonoPiece (const float* input, float* output, int numSamples) noexcept;
 
-    /** The stereo chain for one input pair; returns the wet pair (Lw, Lw, Rw, Rw). */
-    Float4 processStereoSample (const Float4& left, const Float4& right, const SharedRamps& ramps) noexcept;
+    /** numSamples samples from start on, stage by stage, with the piece's
+        scratch for the signals between the stages. */
+    void processStereoRun (float* const* channels, int start, int numSamples, int numChannels, RunRamps& ramps,
+                           SideSignals& left, SideSignals& right) noexcept;
+    void processMonoRun (float* output, int start, int numSamples, RunRamps& ramps, SideSignals& side) noexcept;
 
-    /** The chain's start, up to the early reflections' input: the pre-delay
-        and the pre-equaliser, whose output's sides it returns. */
+    /** The stereo pair of frame i of the work buffer. */
+    void readInputPair (int i, int numChannels, Float4* pair) const noexcept;
+
+    /** The chain's start: the pre-delay and the pre-equaliser, whose
+        output's sides it returns. */
     void processStereoFront (const Float4& left, const Float4& right, float& frontLeft, float& frontRight) noexcept;
 
-    /** The chain from the early reflections' outputs on. */
-    Float4 processStereoLate (const Float4& inputLeft, const Float4& inputRight, const Float4& earlyL,
-                              const Float4& earlyR, const SharedRamps& ramps) noexcept;
+    /** The combs' input: the front signal crossfaded into the diffuser's. */
+    static float combInput (float front, const Float4& diffused, float diffusionAmount) noexcept;
 
-    /** Up to runLength of a piece's samples from start on, stage by stage:
-        the early reflections and each comb line through the whole run in
-        turn; needs settingsHoldStill. */
-    void processStereoRun (float* const* channels, int start, int numSamples, int numChannels) noexcept;
+    /** One side's comb bank through a run: each sample's signed comb
+        outputs are added to the sum that startCombBank began. */
+    void processCombBank (DampedCombLine* combs, ModulatedCombLine& modulated, SideSignals& side, int numSamples) noexcept;
 
     /** The chain after the comb bank: the late pair through the output
         allpass and the post-equaliser, mixed with the early pair. */
     Float4 processStereoTail (const Float4& sumLeft, const Float4& sumRight, const Float4& early, const Float4& mix) noexcept;
 
-    /** True while no setting ramps whose steps change the lines' coefficients
-        or the early gains during a block. */
-    bool settingsHoldStill() const noexcept;
-
-    static constexpr int runLength = 256;
-
     /** One output sample of a stereo piece from the wet pair. */
     void writeStereoOutput (float* const* channels, int i, int numChannels, const Float4& wet, const Float4& width) noexcept;
-
-    /** The stereo pair of frame i of the work buffer. */
-    void readInputPair (int i, int numChannels, Float4* pair) const noexcept;
-
-    /** True when no equaliser request would stay pending once applied (a NaN
-        request is taken again on every sample). */
-    bool equaliserRequestsSettle() const noexcept;
-    Float4 processMonoSample (const Float4& input, const SharedRamps& ramps) noexcept;
 
     template <typename CombLine>
     void forEachCombLine (CombLine&& apply) noexcept;

@@ -68,8 +68,8 @@ void DampedCombLine::processBlock (const float* input, Float4* sums, const Float
             const Float4 delayed = newer * current + older * previous;
             previous = current;
 
-            state = stateGain * delayed - stateCoef * state;
-            written[j] = loopGain * state + loopGain * splat (input[t + j]);
+            state = lowpassStep (stateGain, stateCoef, state, delayed);
+            written[j] = loopInput (loopGain, state, splat (input[t + j]));
             sums[t + j] += state * gain * signs;
         }
 

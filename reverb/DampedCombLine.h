@@ -17,7 +17,7 @@ struct DampedCombLine : DelayLine4
     Float4 process (const Float4& input) noexcept
     {
         const Float4 damped = lowpass (readInterpolated());
-        write (feedback * damped + feedback * input);
+        write (loopInput (feedback, damped, input));
         advance();
         return damped;
     }
@@ -34,7 +34,21 @@ struct DampedCombLine : DelayLine4
 protected:
     Float4 lowpass (const Float4& x) noexcept
     {
-        lowpassState = lowpassGain * x - lowpassCoef * lowpassState;
+        lowpassState = lowpassStep (lowpassGain, lowpassCoef, lowpassState, x);
         return lowpassState;
+    }
+
+    /** The loop's one-pole low-pass: its next state after the line's read x. */
+    static Float4 lowpassStep (const Float4& gain, const Float4& coef, const Float4& state, const Float4& x) noexcept
+    {
+        return gain * x - coef * state;
+    }
+
+private:
+    /** What the loop writes back: the damped read and the input, both
+        scaled by the feedback gain. */
+    static Float4 loopInput (const Float4& gain, const Float4& damped, const Float4& input) noexcept
+    {
+        return gain * damped + gain * input;
     }
 };

@@ -12,7 +12,7 @@ struct ModulatedCombLine : DampedCombLine
     {
         const Float4 damped = lowpass (readInterpolated());
         const Float4 output = readModulatedTap();
-        write (feedback * damped + input);
+        write (loopInput (feedback, damped, input));
         advance();
         return output;
     }
@@ -41,33 +41,15 @@ struct ModulatedCombLine : DampedCombLine
         {
             // readInterpolated and the loop's low-pass.
             const Float4 current = gather4 (frames, position);
-            state = stateGain * (newer * current + older * previous) - stateCoef * state;
+            state = lowpassStep (stateGain, stateCoef, state, newer * current + older * previous);
             previous = current;
 
-            // SineTableLfo::next.
-            Float4 index = truncate4 (phase);
-            selectIfNegative (index, index, zero());
-            const Float4 phaseFraction = phase - index;
-            Float4 nextIndex = index + one();
-            wrapAtLimit (nextIndex, tableSize);
-            const Float4 wave = (one() - phaseFraction) * gather4 (table, index) + phaseFraction * gather4 (table, nextIndex);
-            phase += phaseStep;
-            wrapAtLimit (phase, tableSize);
-            wrapBelowZero (phase, tableSize);
-
-            // readModulatedTap.
-            const Float4 offset = sweep * wave;
-            const Float4 whole = truncate4 (offset);
-            const Float4 offsetFraction = offset - whole;
-            Float4 tap = position - whole;
-            wrapBelowZero (tap, length);
-            wrapAtLimit (tap, length);
-            Float4 olderTap = tap - one();
-            wrapBelowZero (olderTap, length);
-            const Float4 output = (one() - offsetFraction) * gather4 (frames, tap) + offsetFraction * gather4 (frames, olderTap);
+            const Float4 wave = SineTableLfo::valueAt (table, phase, tableSize);
+            phase = SineTableLfo::advancePhase (phase, phaseStep, tableSize);
+            const Float4 output = tapAt (frames, position, sweep * wave, length);
 
             // write and advance.
-            frames[writing] = loopGain * state + splat (input[t]);
+            frames[writing] = loopInput (loopGain, state, splat (input[t]));
             position += one();
             wrapAtLimit (position, length);
 
@@ -93,17 +75,30 @@ private:
         if (buffer == nullptr)
             return zero();
 
-        const Float4 offset = depth * lfo.next();
+        return tapAt (buffer, readPosition, depth * lfo.next(), sizeSplat);
+    }
+
+    /** The line read offset samples behind the loop's read position, by
+        linear interpolation. */
+    static Float4 tapAt (const Float4* frames, const Float4& readAt, const Float4& offset, const Float4& length) noexcept
+    {
         const Float4 whole = truncate4 (offset);
         const Float4 offsetFraction = offset - whole;
 
         // Wrapped both ways, so even a negative depth stays inside the line.
-        Float4 position = readPosition - whole;
-        wrapBelowZero (position, sizeSplat);
-        wrapAtLimit (position, sizeSplat);
+        Float4 position = readAt - whole;
+        wrapBelowZero (position, length);
+        wrapAtLimit (position, length);
         Float4 older = position - one();
-        wrapBelowZero (older, sizeSplat);
+        wrapBelowZero (older, length);
 
-        return (one() - offsetFraction) * gather4 (buffer, position) + offsetFraction * gather4 (buffer, older);
+        return (one() - offsetFraction) * gather4 (frames, position) + offsetFraction * gather4 (frames, older);
+    }
+
+    /** What the loop writes back: the damped read scaled by the feedback
+        gain, and the input unscaled. */
+    static Float4 loopInput (const Float4& gain, const Float4& damped, const Float4& input) noexcept
+    {
+        return gain * damped + input;
     }
 };

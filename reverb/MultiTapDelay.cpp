@@ -101,7 +101,13 @@ Float4 MultiTapDelay::process (float input) noexcept
         return zero();
 
     updateTaps();
-    const float* now = newest();
+    const Float4 sum = tapSum (newest());
+    append (input);
+    return sum;
+}
+
+Float4 MultiTapDelay::tapSum (const float* now) const noexcept
+{
     Float4 sum = zero();
 
     for (int row = 0; row < tapRows; ++row)
@@ -112,7 +118,6 @@ Float4 MultiTapDelay::process (float input) noexcept
         sum += tapGains[row] * (tap.newerWeight * newer + tap.olderWeight * older);
     }
 
-    append (input);
     return hsum4 (sum);
 }
 
@@ -175,20 +180,7 @@ void MultiTapDelay::processBlock (const float* input, float* output, int count) 
     }
 
     for (; i < count; ++i)
-    {
-        const float* now = start + i;
-        Float4 sum = zero();
-
-        for (int row = 0; row < tapRows; ++row)
-        {
-            const auto& tap = taps[row];
-            const Float4 newer = make (now[-tap.newerAge[0]], now[-tap.newerAge[1]], now[-tap.newerAge[2]], now[-tap.newerAge[3]]);
-            const Float4 older = make (now[-tap.olderAge[0]], now[-tap.olderAge[1]], now[-tap.olderAge[2]], now[-tap.olderAge[3]]);
-            sum += tapGains[row] * (taps[row].newerWeight * newer + taps[row].olderWeight * older);
-        }
-
-        output[i] = lane0 (hsum4 (sum));
-    }
+        output[i] = lane0 (tapSum (start + i));
 
     appended += count;
 

@@ -60,6 +60,10 @@ private:
     };
 
     void updateTaps() noexcept;
+
+    /** Every tap's read for the sample whose input goes to now, summed
+        (lane 0 + lane 1) + (lane 2 + lane 3) into all four lanes. */
+    Float4 tapSum (const float* now) const noexcept;
     const float* newest() const noexcept { return buffer + size + appended; }
     void append (float input) noexcept;
 

@@ -18,6 +18,15 @@ struct SineTableLfo
 
     Float4 next() noexcept
     {
+        const Float4 value = valueAt (table, phase, tableSize);
+        phase = advancePhase (phase, increment, tableSize);
+        return value;
+    }
+
+    /** The table interpolated at phase: next's value, for a caller that
+        keeps the phase in a local. */
+    static Float4 valueAt (const Float4* table, const Float4& phase, const Float4& tableSize) noexcept
+    {
         Float4 index = truncate4 (phase);
         selectIfNegative (index, index, zero());
         const Float4 fraction = phase - index;
@@ -25,14 +34,17 @@ struct SineTableLfo
         Float4 nextIndex = index + one();
         wrapAtLimit (nextIndex, tableSize);
 
-        const Float4 value = (one() - fraction) * gather4 (table, index) + fraction * gather4 (table, nextIndex);
+        return (one() - fraction) * gather4 (table, index) + fraction * gather4 (table, nextIndex);
+    }
 
-        // The rate offsets can make an increment negative, so the phase
-        // wraps at both ends.
-        phase += increment;
-        wrapAtLimit (phase, tableSize);
-        wrapBelowZero (phase, tableSize);
-        return value;
+    /** The phase one sample on. The rate offsets can make an increment
+        negative, so the phase wraps at both ends. */
+    static Float4 advancePhase (const Float4& phase, const Float4& increment, const Float4& tableSize) noexcept
+    {
+        Float4 moved = phase + increment;
+        wrapAtLimit (moved, tableSize);
+        wrapBelowZero (moved, tableSize);
+        return moved;
     }
 
     /** The process's table; null when its allocation failed. */

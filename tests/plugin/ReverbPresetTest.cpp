@@ -1,5 +1,6 @@
 #include "core/plugin/LulloAudioProcessor.h"
 #include "reverb/AlgorithmicReverb.h"
+#include "reverb/ReverbInspector.h"
 #include "reverb/ReverbParameterTable.h"
 
 #include <gtest/gtest.h>
@@ -35,28 +36,28 @@ struct PresetReverb
 TEST (ReverbPreset, BuiltInPresetReachesTheEngineScaled)
 {
     LulloAudioProcessor processor;
-    const auto& r = processor.reverb;
+    const ReverbInspector r (processor.reverb);
 
-    EXPECT_FLOAT_EQ (r.preDelayMs.target, 20.0f);
-    EXPECT_FALSE (r.preEqBypassed);
-    EXPECT_EQ (r.preEqType.value, highPassEq);
-    EXPECT_FLOAT_EQ (r.preEqFrequency.value, 242.19823f);
-    EXPECT_FLOAT_EQ (r.preEqQ.value, 2.173073f);
-    EXPECT_FLOAT_EQ (r.preEqGainDb.value, -12.717949f);
-    EXPECT_FALSE (r.postEqBypassed);
-    EXPECT_EQ (r.postEqType.value, highShelfEq);
-    EXPECT_FLOAT_EQ (r.postEqFrequency.value, 2747.962f);
-    EXPECT_FLOAT_EQ (r.postEqQ.value, 1.1679487f);
-    EXPECT_FLOAT_EQ (r.postEqGainDb.value, -7.794897f);
-    EXPECT_FLOAT_EQ (r.decayTime.target, 12.088434f);
-    EXPECT_FLOAT_EQ (r.damping.target, 2432.7043f);
-    EXPECT_FLOAT_EQ (r.diffusion.target, 1.0f);
-    EXPECT_FLOAT_EQ (r.spread.target, 1.0f);
-    EXPECT_FLOAT_EQ (r.modulationRate.target, 0.25187442f);
-    EXPECT_FLOAT_EQ (r.modulationDepth.target, 0.79749966f);
-    EXPECT_EQ (r.reverbType.value, roomTypeOne);
-    EXPECT_FLOAT_EQ (r.earlyLateMix.target, 0.83124983f);
-    EXPECT_EQ (r.sampleRate, 0.0f) << "set, not prepared";
+    EXPECT_FLOAT_EQ (r.preDelayMs().target, 20.0f);
+    EXPECT_FALSE (r.preEqBypassed());
+    EXPECT_EQ (r.preEqType().value, highPassEq);
+    EXPECT_FLOAT_EQ (r.preEqFrequency().value, 242.19823f);
+    EXPECT_FLOAT_EQ (r.preEqQ().value, 2.173073f);
+    EXPECT_FLOAT_EQ (r.preEqGainDb().value, -12.717949f);
+    EXPECT_FALSE (r.postEqBypassed());
+    EXPECT_EQ (r.postEqType().value, highShelfEq);
+    EXPECT_FLOAT_EQ (r.postEqFrequency().value, 2747.962f);
+    EXPECT_FLOAT_EQ (r.postEqQ().value, 1.1679487f);
+    EXPECT_FLOAT_EQ (r.postEqGainDb().value, -7.794897f);
+    EXPECT_FLOAT_EQ (r.decayTime().target, 12.088434f);
+    EXPECT_FLOAT_EQ (r.damping().target, 2432.7043f);
+    EXPECT_FLOAT_EQ (r.diffusion().target, 1.0f);
+    EXPECT_FLOAT_EQ (r.spread().target, 1.0f);
+    EXPECT_FLOAT_EQ (r.modulationRate().target, 0.25187442f);
+    EXPECT_FLOAT_EQ (r.modulationDepth().target, 0.79749966f);
+    EXPECT_EQ (r.reverbType().value, roomTypeOne);
+    EXPECT_FLOAT_EQ (r.earlyLateMix().target, 0.83124983f);
+    EXPECT_EQ (processor.reverb.sampleRate, 0.0f) << "set, not prepared";
 }
 
 TEST (ReverbPreset, TypeFieldsRoundAsStored)
@@ -70,8 +71,8 @@ TEST (ReverbPreset, TypeFieldsRoundAsStored)
         values[2] = c.stored;
         values[7] = c.stored;
         PresetReverb preset (makePreset (values));
-        EXPECT_EQ (preset.reverb.preEqType.value, c.eqType) << c.stored;
-        EXPECT_EQ (preset.reverb.postEqType.value, c.eqType) << c.stored;
+        EXPECT_EQ (ReverbInspector (preset.reverb).preEqType().value, c.eqType) << c.stored;
+        EXPECT_EQ (ReverbInspector (preset.reverb).postEqType().value, c.eqType) << c.stored;
     }
 
     struct RoomCase { float stored; int room; };
@@ -82,7 +83,7 @@ TEST (ReverbPreset, TypeFieldsRoundAsStored)
         std::array<float, numReverbParameters> values {};
         values[17] = c.stored;
         PresetReverb preset (makePreset (values));
-        EXPECT_EQ (preset.reverb.reverbType.value, c.room) << c.stored;
+        EXPECT_EQ (ReverbInspector (preset.reverb).reverbType().value, c.room) << c.stored;
     }
 }
 
@@ -94,8 +95,8 @@ TEST (ReverbPreset, BypassNeedsMoreThanHalf)
         values[1] = stored;
         values[6] = stored;
         PresetReverb preset (makePreset (values));
-        EXPECT_EQ (preset.reverb.preEqBypassed, stored > 0.5f);
-        EXPECT_EQ (preset.reverb.postEqBypassed, stored > 0.5f);
+        EXPECT_EQ (ReverbInspector (preset.reverb).preEqBypassed(), stored > 0.5f);
+        EXPECT_EQ (ReverbInspector (preset.reverb).postEqBypassed(), stored > 0.5f);
     }
 }
 
@@ -109,20 +110,21 @@ TEST (ReverbPreset, ShortOrOutOfRangeDataIsScaledWithoutClamping)
     // Cut in the middle of the decay value: it and everything after read as 0.
     preset.resize (16 + 11 * 4 + 2);
     PresetReverb shortPreset (preset);
-    EXPECT_FLOAT_EQ (shortPreset.reverb.preDelayMs.target, 150.0f);
-    EXPECT_EQ (shortPreset.reverb.decayTime.target, 0.0f);
-    EXPECT_FLOAT_EQ (shortPreset.reverb.damping.target, 20.0f);
-    EXPECT_FLOAT_EQ (shortPreset.reverb.modulationRate.target, 0.05f);
+    const ReverbInspector shortSettings (shortPreset.reverb);
+    EXPECT_FLOAT_EQ (shortSettings.preDelayMs().target, 150.0f);
+    EXPECT_EQ (shortSettings.decayTime().target, 0.0f);
+    EXPECT_FLOAT_EQ (shortSettings.damping().target, 20.0f);
+    EXPECT_FLOAT_EQ (shortSettings.modulationRate().target, 0.05f);
 
     AlgorithmicReverb reverb { 0.01f, 1.3f, 0.8f, 0.7f, 0.2f };
     applyReverbPreset (reverb, nullptr, 137);
-    EXPECT_EQ (reverb.preDelayMs.target, 0.0f);
+    EXPECT_EQ (ReverbInspector (reverb).preDelayMs().target, 0.0f);
 
     values[0] = 2.0f;
     values[17] = 7.0f;
     PresetReverb wild (makePreset (values));
-    EXPECT_FLOAT_EQ (wild.reverb.preDelayMs.target, 600.0f);
-    EXPECT_EQ (wild.reverb.reverbType.value, roomTypeOne) << "a room beyond the three is ignored";
+    EXPECT_FLOAT_EQ (ReverbInspector (wild.reverb).preDelayMs().target, 600.0f);
+    EXPECT_EQ (ReverbInspector (wild.reverb).reverbType().value, roomTypeOne) << "a room beyond the three is ignored";
 }
 
 TEST (ReverbPreset, TableRowsDescribeTheStoredValues)
@@ -172,9 +174,10 @@ TEST (LulloAudioProcessorReverb, SpaceSendsTheMixIntoTheReverbAndPreparingAgainK
     EXPECT_FLOAT_EQ (processor.spaceGain.target, 0.72f);
 
     // A second preparation at the same rate keeps the reverb's lines.
-    const Float4 before = processor.reverb.combsLeft[0].buffer[100];
+    const DampedCombLine& firstComb = ReverbInspector (processor.reverb).combLeft (0);
+    const Float4 before = firstComb.buffer[100];
     processor.prepareToPlay (44100.0, 512);
-    EXPECT_EQ (lane0 (processor.reverb.combsLeft[0].buffer[100]), lane0 (before));
+    EXPECT_EQ (lane0 (firstComb.buffer[100]), lane0 (before));
     EXPECT_NE (lane0 (before), 0.0f);
 }
 
@@ -207,9 +210,12 @@ TEST (LulloAudioProcessorReverb, BackToStereoAfterMonoTheLeftEarlyTapsAreThoseOf
         renderBlocks (switched);
     }
 
-    for (int row = 0; row < switched.reverb.earlyLeft.tapRows; ++row)
-        for (int lane = 0; lane < 4; ++lane)
-            EXPECT_EQ (switched.reverb.earlyLeft.tapGains[row].v[lane], fresh.reverb.earlyLeft.tapGains[row].v[lane]) << row;
+    const MultiTapDelay& switchedEarly = ReverbInspector (switched.reverb).earlyLeft();
+    const MultiTapDelay& freshEarly = ReverbInspector (fresh.reverb).earlyLeft();
 
-    EXPECT_GT (switched.reverb.earlyLeft.tapRows, 0);
+    for (int row = 0; row < switchedEarly.tapRows; ++row)
+        for (int lane = 0; lane < 4; ++lane)
+            EXPECT_EQ (switchedEarly.tapGains[row].v[lane], freshEarly.tapGains[row].v[lane]) << row;
+
+    EXPECT_GT (switchedEarly.tapRows, 0);
 }

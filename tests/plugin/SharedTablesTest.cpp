@@ -6,6 +6,7 @@
 #include "ProcessorTestHelpers.h"
 
 #include "core/plugin/TineSounds.h"
+#include "reverb/ReverbInspector.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ TEST (SharedTables, InstancesAliveTogetherShareOneDecodedSet)
         EXPECT_EQ (first->synth.getSound (i).get(), second->synth.getSound (i).get()) << i;
 
     EXPECT_EQ (first->tineSounds, TineSounds::get());
-    EXPECT_EQ (first->reverb.modulatedLeft.lfo.table, second->reverb.modulatedRight.lfo.table);
+    EXPECT_EQ (ReverbInspector (first->reverb).modulatedLeft().lfo.table,
+               ReverbInspector (second->reverb).modulatedRight().lfo.table);
 }
 
 TEST (SharedTables, InstancesMadeAndDestroyedOnSeveralThreadsAtOncePlayAlike)
@@ -66,7 +68,7 @@ TEST (SharedTables, InstancesMadeAndDestroyedOnSeveralThreadsAtOncePlayAlike)
             {
                 auto processor = makePrepared();
 
-                if (processor->synth.getNumSounds() != 9 || processor->reverb.modulatedLeft.lfo.table == nullptr)
+                if (processor->synth.getNumSounds() != 9 || ReverbInspector (processor->reverb).modulatedLeft().lfo.table == nullptr)
                     ++incomplete;
                 else if (playChord (*processor) != expected)
                     ++mismatches;

@@ -1,5 +1,6 @@
 #include "reverb/AlgorithmicReverb.h"
 #include "reverb/ChannelLayouts.h"
+#include "reverb/ReverbInspector.h"
 
 #include <gtest/gtest.h>
 
@@ -88,18 +89,19 @@ TEST (AlgorithmicReverb, LineLengthsFollowTheSampleRate)
     for (const auto& c : cases)
     {
         AlgorithmicReverb reverb (0.01f, 1.3f, 0.8f, 0.7f, 0.2f);
+        const ReverbInspector parts (reverb);
         reverb.prepare (c.rate);
         ASSERT_TRUE (reverb.isReady());
 
-        EXPECT_EQ (reverb.preDelay.size, c.preDelay);
-        EXPECT_EQ (reverb.earlyLeft.size, c.early);
-        EXPECT_EQ (reverb.earlyRight.size, c.early);
-        EXPECT_EQ (reverb.diffuser.line.size, c.allpass);
-        EXPECT_EQ (reverb.outputAllpass.line.size, c.allpass);
-        EXPECT_EQ (reverb.modulatedLeft.size, c.modulated);
+        EXPECT_EQ (parts.preDelay().size, c.preDelay);
+        EXPECT_EQ (parts.earlyLeft().size, c.early);
+        EXPECT_EQ (parts.earlyRight().size, c.early);
+        EXPECT_EQ (parts.diffuser().line.size, c.allpass);
+        EXPECT_EQ (parts.outputAllpass().line.size, c.allpass);
+        EXPECT_EQ (parts.modulatedLeft().size, c.modulated);
 
         for (int j = 0; j < AlgorithmicReverb::maxCombPairs; ++j)
-            EXPECT_EQ (reverb.combsRight[j].size, c.comb);
+            EXPECT_EQ (parts.combRight (j).size, c.comb);
     }
 }
 
@@ -130,44 +132,46 @@ TEST (AlgorithmicReverb, WritesSilenceWhenItCannotProcess)
 TEST (AlgorithmicReverb, SettingsAtConstructionAndRampStarts)
 {
     AlgorithmicReverb reverb (0.01f, 1.3f, 0.8f, 0.7f, 0.2f);
+    const ReverbInspector parts (reverb);
     EXPECT_EQ (reverb.sampleRate, 0.0f);
-    EXPECT_EQ (reverb.modulationDepth.target, 0.25f);
-    EXPECT_EQ (reverb.diffusion.target, 1.0f);
-    EXPECT_EQ (reverb.earlyLateMix.target, 0.5f);
-    EXPECT_FALSE (reverb.preEqFrequency.isPending());
+    EXPECT_EQ (parts.modulationDepth().target, 0.25f);
+    EXPECT_EQ (parts.diffusion().target, 1.0f);
+    EXPECT_EQ (parts.earlyLateMix().target, 0.5f);
+    EXPECT_FALSE (parts.preEqFrequency().isPending());
 
     reverb.setSpread (0.7f);
-    EXPECT_FALSE (reverb.spread.isSmoothing()) << "the value already targeted";
+    EXPECT_FALSE (parts.spread().isSmoothing()) << "the value already targeted";
     reverb.setSpread (0.2f);
-    EXPECT_EQ (reverb.spread.countdown, 256);
+    EXPECT_EQ (parts.spread().countdown, 256);
 
     reverb.setReverbType ((RoomType) 3);
     reverb.setReverbType ((RoomType) -1);
-    EXPECT_FALSE (reverb.reverbType.isPending()) << "a room outside the three is ignored";
+    EXPECT_FALSE (parts.reverbType().isPending()) << "a room outside the three is ignored";
 }
 
 TEST (AlgorithmicReverb, DecayAndModulationReachTheCombs)
 {
     auto reverb = makeReverb (0.5f, 1.0f);
+    const ReverbInspector parts (*reverb);
 
     reverb->applyDecay (zero());
-    const float shortestFeedback = lane0 (reverb->combsLeft[0].feedback);
+    const float shortestFeedback = lane0 (parts.combLeft (0).feedback);
     reverb->applyDecay (splat (0.001f));
-    EXPECT_EQ (lane0 (reverb->combsLeft[0].feedback), shortestFeedback) << "0 s acts as 1 ms";
+    EXPECT_EQ (lane0 (parts.combLeft (0).feedback), shortestFeedback) << "0 s acts as 1 ms";
 
-    reverb->applyModulationDepth (reverb->sampleRateSplat * 0.015f * 0.0f);
+    reverb->applyModulationDepth (zero());
     const float left[] = { -0.05f, -0.03f, 0.0f, -0.02f }, right[] = { -0.02f, 0.0f, -0.03f, -0.05f };
     for (int k = 0; k < 4; ++k)
     {
-        EXPECT_FLOAT_EQ (lane (reverb->modulatedLeft.depth, k), left[k]);
-        EXPECT_FLOAT_EQ (lane (reverb->modulatedRight.depth, k), right[k]);
+        EXPECT_FLOAT_EQ (lane (parts.modulatedLeft().depth, k), left[k]);
+        EXPECT_FLOAT_EQ (lane (parts.modulatedRight().depth, k), right[k]);
     }
 }
 
 TEST (AlgorithmicReverb, RoomTablesSpreadOffsets)
 {
     auto reverb = makeReverb (0.5f, 1.0f);
-    const auto& rooms = reverb->roomTables.rooms;
+    const auto& rooms = ReverbInspector (*reverb).roomTables().rooms;
 
     struct Case { int room; uint64_t rows; float firstRightRow[4]; float largest; };
     const Case cases[] = { { 0, 10, { -2.9f, 2.9368422f, -2.9736843f, 3.0105264f }, 3.6f },
@@ -189,8 +193,9 @@ TEST (AlgorithmicReverb, RoomTablesSpreadOffsets)
 TEST (AlgorithmicReverb, RoomsOneAndTwoShareEarlyTapsAndDiffuser)
 {
     auto reverb = makeReverb (0.5f, 1.0f);
-    const auto& one = reverb->roomTables.rooms[0];
-    const auto& two = reverb->roomTables.rooms[1];
+    const ReverbInspector parts (*reverb);
+    const auto& one = parts.roomTables().rooms[0];
+    const auto& two = parts.roomTables().rooms[1];
 
     for (int r = 0; r < 10; ++r)
         for (int k = 0; k < 4; ++k)
@@ -208,30 +213,31 @@ TEST (AlgorithmicReverb, RoomsOneAndTwoShareEarlyTapsAndDiffuser)
     EXPECT_EQ (lane0 (one.diffuser.delays[0]), lane0 (two.diffuser.delays[0]));
     EXPECT_NEAR (lane (two.combs.delays[5], 0) - lane (two.combs.delays[0], 0), 0.00043f * 44100.0f, 1.0e-3f);
     EXPECT_FLOAT_EQ (lane0 (one.combs.scale), 0.1f);
-    EXPECT_FLOAT_EQ (lane0 (reverb->roomTables.rooms[2].combs.scale), 0.125f);
+    EXPECT_FLOAT_EQ (lane0 (parts.roomTables().rooms[2].combs.scale), 0.125f);
 }
 
 TEST (AlgorithmicReverb, SelectingARoomFillsTheLinesAndClearsTheTail)
 {
     auto reverb = makeReverb (0.5f, 1.0f);
+    const ReverbInspector parts (*reverb);
     auto block = noise (2, 2048);
     processInBlocks (*reverb, block, 512);
 
-    const Float4 fifthLeftComb = reverb->combsLeft[4].delay;
+    const Float4 fifthLeftComb = parts.combLeft (4).delay;
     reverb->setReverbType (roomTypeThree);
 
     Channels empty (2, std::vector<float> (0));
     std::vector<float*> none { nullptr, nullptr };
     reverb->process (none.data(), 0, 2);
-    EXPECT_EQ (reverb->roomTables.currentRoom, 2) << "taken at a block start of no samples";
-    EXPECT_EQ (reverb->combPairCount, 4u);
-    EXPECT_FLOAT_EQ (lane0 (reverb->combOutputGain), 0.125f);
-    EXPECT_EQ (lane0 (reverb->combsLeft[4].delay), lane0 (fifthLeftComb)) << "the unused pair keeps its delays";
-    EXPECT_EQ (reverb->earlyLeft.tapRows, 2);
+    EXPECT_EQ (parts.roomTables().currentRoom, 2) << "taken at a block start of no samples";
+    EXPECT_EQ (parts.combPairCount(), 4u);
+    EXPECT_FLOAT_EQ (lane0 (parts.combOutputGain()), 0.125f);
+    EXPECT_EQ (lane0 (parts.combLeft (4).delay), lane0 (fifthLeftComb)) << "the unused pair keeps its delays";
+    EXPECT_EQ (parts.earlyLeft().tapRows, 2);
 
     for (int i = 0; i < 2; ++i)
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ (lane (reverb->earlyRight.tapGains[i], k), lane (reverb->roomTables.rooms[2].early.gains[2 + i], k));
+            EXPECT_EQ (lane (parts.earlyRight().tapGains[i], k), lane (parts.roomTables().rooms[2].early.gains[2 + i], k));
 
     Channels silence (2, std::vector<float> (4096));
     processInBlocks (*reverb, silence, 512);
@@ -291,43 +297,83 @@ TEST (AlgorithmicReverb, ChunkedBlocksEqualOneBlock)
     }
 }
 
+TEST (AlgorithmicReverb, ARampMidStreamSoundsTheSameInLongBlocksAsOneSampleAtATime)
+{
+    // One-sample blocks take every ramp step just before its sample; a long
+    // block runs its stages over many samples at once and must take each
+    // step in the same place, for every ramp that moves coefficients.
+    using Change = void (*) (AlgorithmicReverb&);
+    struct Case { const char* name; Change change; };
+    const Case cases[] = {
+        { "spread", [] (AlgorithmicReverb& r) { r.setSpread (0.2f); } },
+        { "decay", [] (AlgorithmicReverb& r) { r.setDecayTime (0.4f); } },
+        { "damping", [] (AlgorithmicReverb& r) { r.setDamping (900.0f); } },
+        { "modulation rate", [] (AlgorithmicReverb& r) { r.setModulationRate (3.0f); } },
+        { "modulation depth", [] (AlgorithmicReverb& r) { r.setModulationDepth (0.9f); } },
+        { "mix and diffusion", [] (AlgorithmicReverb& r) { r.setEarlyLateMix (0.1f); r.setDiffusion (0.3f); } },
+        { "equalisers", [] (AlgorithmicReverb& r) { r.setPreEq (false, peakEq, 400.0f, 0.7f, 9.0f);
+                                                   r.setPostEq (false, lowShelfEq, 2000.0f, 0.7f, -9.0f); } },
+    };
+
+    for (const int numChannels : { 1, 2 })
+        for (const auto& c : cases)
+        {
+            auto whole = makeReverb (0.6f, 0.8f);
+            auto single = makeReverb (0.6f, 0.8f);
+            auto a = noise (numChannels, 1000, 5);
+            auto b = a;
+            processInBlocks (*whole, a, 1000);
+            processInBlocks (*single, b, 1);
+
+            c.change (*whole);
+            c.change (*single);
+            a = noise (numChannels, 3000, 6);
+            b = a;
+            processInBlocks (*whole, a, 3000);
+            processInBlocks (*single, b, 1);
+            EXPECT_EQ (a, b) << c.name << ", " << numChannels << " channels";
+        }
+}
+
 TEST (AlgorithmicReverb, PreDelayChangedDuringACrossfadeWaitsForItsEnd)
 {
     auto reverb = makeReverb (0.5f, 1.0f);
+    const ReverbInspector parts (*reverb);
     reverb->setPreDelay (10.0f);
     Channels block (2, std::vector<float> (512));
     processInBlocks (*reverb, block, 512);
-    EXPECT_EQ (reverb->preDelay.fadeRemaining, 4096 - 512);
+    EXPECT_EQ (parts.preDelay().fadeRemaining, 4096 - 512);
 
     reverb->setPreDelay (20.0f);
     reverb->setPreDelay (30.0f);
     processInBlocks (*reverb, block, 512);
-    EXPECT_TRUE (reverb->preDelayMs.isSmoothing()) << "still waiting";
+    EXPECT_TRUE (parts.preDelayMs().isSmoothing()) << "still waiting";
 
     Channels rest (2, std::vector<float> (4096 - 1024));
     processInBlocks (*reverb, rest, 4096 - 1024);
     processInBlocks (*reverb, block, 512);
-    EXPECT_FALSE (reverb->preDelayMs.isSmoothing());
-    EXPECT_EQ (reverb->preDelay.fadeRemaining, 4096 - 512);
-    EXPECT_FLOAT_EQ (lane0 (reverb->preDelay.tapDelays[reverb->preDelay.activeTap]), 30.0f / 1000.0f * 44100.0f);
+    EXPECT_FALSE (parts.preDelayMs().isSmoothing());
+    EXPECT_EQ (parts.preDelay().fadeRemaining, 4096 - 512);
+    EXPECT_FLOAT_EQ (lane0 (parts.preDelay().tapDelays[parts.preDelay().activeTap]), 30.0f / 1000.0f * 44100.0f);
 }
 
 TEST (AlgorithmicReverb, EqualiserTypeAndBypassSwitchAtTheBlockStart)
 {
     auto reverb = makeReverb (0.5f, 1.0f);
+    const ReverbInspector parts (*reverb);
     reverb->setPreEq (false, lowPassEq, 3000.0f, 0.7f, 0.0f);
     reverb->setPostEq (true, highShelfEq, 3000.0f, 0.7f, -6.0f);
 
     std::vector<float*> none { nullptr, nullptr };
     reverb->process (none.data(), 0, 2);
-    EXPECT_EQ (reverb->preEq.type, lowPassEq);
-    EXPECT_EQ (reverb->postEq.type, highShelfEq);
-    EXPECT_TRUE (reverb->postEq.bypassed);
-    EXPECT_FALSE (reverb->preEq.frequency.isGliding()) << "glides start with the first sample";
+    EXPECT_EQ (parts.preEq().type, lowPassEq);
+    EXPECT_EQ (parts.postEq().type, highShelfEq);
+    EXPECT_TRUE (parts.postEq().bypassed);
+    EXPECT_FALSE (parts.preEq().frequency.isGliding()) << "glides start with the first sample";
 
     Channels block (2, std::vector<float> (1));
     processInBlocks (*reverb, block, 1);
-    EXPECT_EQ (reverb->preEq.frequency.countdown, 255);
+    EXPECT_EQ (parts.preEq().frequency.countdown, 255);
 }
 
 TEST (AlgorithmicReverb, MonoPathIsTheLeftEarlyTapsAtNoSpread)
@@ -355,12 +401,13 @@ TEST (AlgorithmicReverb, MonoInPlaceEqualsSeparateBuffers)
 TEST (AlgorithmicReverb, MonoBlockOfNoSamplesStillSetsTheEarlyGains)
 {
     auto reverb = makeReverb (0.5f, 1.0f);
-    const Float4 wideGain = reverb->earlyLeft.tapGains[0];
+    const ReverbInspector parts (*reverb);
+    const Float4 wideGain = parts.earlyLeft().tapGains[0];
 
     std::vector<float*> none { nullptr };
     reverb->process (none.data(), 0, 1);
-    EXPECT_NE (lane0 (reverb->earlyLeft.tapGains[0]), lane0 (wideGain));
-    EXPECT_NEAR (lane0 (reverb->earlyLeft.tapGains[0]), 0.741f * std::pow (10.0f, 1.0f / 20.0f), 1.0e-5f);
+    EXPECT_NE (lane0 (parts.earlyLeft().tapGains[0]), lane0 (wideGain));
+    EXPECT_NEAR (lane0 (parts.earlyLeft().tapGains[0]), 0.741f * std::pow (10.0f, 1.0f / 20.0f), 1.0e-5f);
 }
 
 TEST (AlgorithmicReverb, StereoAfterAMonoBlockRendersAsIfTheMonoBlockNeverCame)
