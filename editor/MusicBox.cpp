@@ -153,7 +153,7 @@ void MusicBox::loadTineImages (AssetArchive& archive)
 
         // Low tines ring longer: 0.005 per tick (about 3.2 s) up to 0.015
         // (about 1.07 s) for the highest.
-        tine.phaseStep = (float) i / 65.0f * 0.01f + 0.005f;
+        tine.phaseStep = (float) i / (float) (numTines - 1) * 0.01f + 0.005f;
     }
 }
 

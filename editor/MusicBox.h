@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/engine/NoteRange.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -20,8 +22,8 @@ class AssetArchive;
 class MusicBox : public juce::Component
 {
 public:
-    static constexpr int numTines = 66;
-    static constexpr int lowestNote = 31;
+    static constexpr int numTines = NoteRange::numNotes;
+    static constexpr int lowestNote = NoteRange::lowestNote;
 
     struct Tine
     {

@@ -1,6 +1,7 @@
 #include "editor/StarCanvas.h"
 
 #include "core/assets/AssetArchive.h"
+#include "core/engine/NoteRange.h"
 #include "editor/ImageDrawing.h"
 
 #include <algorithm>
@@ -8,9 +9,6 @@
 
 namespace
 {
-constexpr int lowestNote = 31;
-constexpr int highestNote = 96;
-
 /** The line fades from this grey at its far end to transparent at the star. */
 const juce::Colour trailColour (0xb39fa8a7);
 
@@ -39,13 +37,7 @@ constexpr float twinkleFade = 0.01f;
 /** The note's place from the lowest (0) to the highest (1). */
 float getNotePosition (int note)
 {
-    if (note <= lowestNote)
-        return 0.0f;
-
-    if (note >= highestNote)
-        return 1.0f;
-
-    return juce::jlimit (0.0f, 1.0f, (float) (note - lowestNote) / 65.0f);
+    return NoteRange::positionOf (note);
 }
 
 int getStarImageIndex (juce::uint8 velocity)

@@ -2,6 +2,7 @@
 
 #include "core/engine/LulloSound.h"
 #include "core/engine/LulloSynth.h"
+#include "core/engine/NoteRange.h"
 #include "core/engine/SampleHeads.h"
 #include "core/engine/VoiceChain.h"
 
@@ -16,10 +17,11 @@ constexpr float resonatorQ = 2.5f;
 constexpr float resonatorPitchFactor = 1.342f;
 constexpr float vibratoFadeSeconds = 1.3f;
 
-/** Where a note lies in the sampled range: 0 for notes up to 31, 1 from 96. */
+/** Where a note lies in the sampled range: 0 for the lowest note and below,
+    1 for the highest and above. */
 float noteSpanOf (int midiNoteNumber)
 {
-    return juce::jlimit (0.0f, 1.0f, (float) (midiNoteNumber - 31) / 65.0f);
+    return NoteRange::positionOf (midiNoteNumber);
 }
 
 double semitonesToRatio (double semitones)

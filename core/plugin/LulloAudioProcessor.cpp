@@ -11,6 +11,30 @@
 #include <cmath>
 #include <cstdint>
 
+namespace
+{
+/** The room's wet share before Room Mix sets its gain; the mixing rule keeps
+    the sum's power. */
+constexpr float roomWetProportion = 0.5f;
+
+/** Room Mix at full turns the wet room up by this much (about +16.9 dB). */
+constexpr float roomMixFullGain = 6.981f;
+constexpr float roomGainRampSeconds = 0.02f;
+
+/** Volume's value (0 to 2, its normalised value times volumeRangeTop) times
+    this gain is the output's; Space at full sends this much to the reverb. */
+constexpr float volumeRangeTop = 2.0f;
+constexpr float volumeUnitGain = 0.7f;
+constexpr float spaceFullGain = 0.72f;
+
+/** Volume and Space glide over a block, at most over this many samples. */
+constexpr int outputRampSamples = 128;
+
+/** The reverb runs at the host's rate up to this one and at this one above
+    it; the rest of the chain always runs at the host's. */
+constexpr double highestReverbSampleRate = 96000.0;
+} // namespace
+
 LulloAudioProcessor::LulloAudioProcessor (EditorFactory factory)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       editorFactory (factory)
@@ -28,7 +52,7 @@ LulloAudioProcessor::LulloAudioProcessor (EditorFactory factory)
     // Balanced at one half passes dry and wet each at unity gain; the room's
     // level is set by roomGain alone.
     roomMixer.setMixingRule (juce::dsp::DryWetMixingRule::balanced);
-    roomMixer.setWetMixProportion (0.5f);
+    roomMixer.setWetMixProportion (roomWetProportion);
 
     allocateReverbBuffers (reverbBufferSamples);
     loadBuiltInReverbPreset();
@@ -56,7 +80,7 @@ void LulloAudioProcessor::addVoices()
     for (int i = 0; i < numVoices; ++i)
     {
         synth.addVoice (new LulloVoice (synth));
-        voiceSpread[(size_t) i] = std::sin ((float) ((double) ((float) i / 66.0f) * juce::MathConstants<double>::twoPi));
+        voiceSpread[(size_t) i] = std::sin ((float) ((double) ((float) i / (float) numVoices) * juce::MathConstants<double>::twoPi));
     }
 }
 
@@ -151,10 +175,10 @@ void LulloAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
         if (auto* voice = dynamic_cast<LulloVoice*> (synth.getVoice (i)))
             voice->prepare (rate);
 
-    roomGain.setRampDurationSeconds ((double) 0.02f);
+    roomGain.setRampDurationSeconds ((double) roomGainRampSeconds);
 
     // The reverb keeps its tail when the rate it runs at stays the same.
-    const float reverbRate = (float) juce::jmin (rate, 96000.0);
+    const float reverbRate = (float) juce::jmin (rate, highestReverbSampleRate);
 
     if (reverb.sampleRate != reverbRate)
         reverb.prepare (reverbRate);
@@ -300,15 +324,15 @@ void LulloAudioProcessor::selectRoom()
         setLatencySamples (rooms[(size_t) room].getLatency());
     }
 
-    roomGain.setGainLinear (getNormalisedValue (roomMixParameter) * 6.981f);
+    roomGain.setGainLinear (getNormalisedValue (roomMixParameter) * roomMixFullGain);
 }
 
 void LulloAudioProcessor::setOutputRamps (int numSamples)
 {
-    volumeGain.setRampLength (juce::jmin (numSamples, 128));
-    volumeGain.setTarget ((getNormalisedValue (volumeParameter) * 2.0f) * 0.7f);
-    spaceGain.setRampLength (juce::jmin (numSamples, 128));
-    spaceGain.setTarget (getNormalisedValue (spaceParameter) * 0.72f);
+    volumeGain.setRampLength (juce::jmin (numSamples, outputRampSamples));
+    volumeGain.setTarget ((getNormalisedValue (volumeParameter) * volumeRangeTop) * volumeUnitGain);
+    spaceGain.setRampLength (juce::jmin (numSamples, outputRampSamples));
+    spaceGain.setTarget (getNormalisedValue (spaceParameter) * spaceFullGain);
 }
 
 void LulloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/engine/NoteRange.h"
 #include "editor/TineOutlines.h"
 
 #include <array>
@@ -16,8 +17,7 @@
     in content pixels (see the helpers below). */
 namespace TineGeometry
 {
-inline constexpr int numTines = 66;
-inline constexpr int firstNote = 31;
+inline constexpr int numTines = NoteRange::numNotes;
 
 /** The comb component's position inside the content. */
 inline constexpr float combX = 26.0f;

@@ -107,7 +107,7 @@ std::pair<int, int> tinePoint (int i)
     return { (int) ((TineGeometry::bodyLeft (i) + TineGeometry::bodyRight (i)) / 2.0f), 215 };
 }
 
-int tineOfNote (int note) { return note - TineGeometry::firstNote; }
+int tineOfNote (int note) { return note - NoteRange::lowestNote; }
 
 /** True when some pixel differs between the two pictures inside the box. */
 bool differsIn (const vsthost::RgbImage& a, const vsthost::RgbImage& b, int x0, int y0, int x1, int y1)
