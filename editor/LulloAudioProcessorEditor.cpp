@@ -192,7 +192,7 @@ void LulloAudioProcessorEditor::paint (juce::Graphics& g)
     g.setColour (versionColour);
     g.setFont (versionFont->font);
     const auto box = juce::Rectangle<float> ((float) getWidth() - 150.0f, (float) getHeight() - 30.0f, 134.0f, 30.0f);
-    g.drawText ("v1.0.2", box, juce::Justification::centredRight, true);
+    g.drawText ("v" JucePlugin_VersionString, box, juce::Justification::centredRight, true);
 }
 
 void LulloAudioProcessorEditor::resized()

@@ -198,7 +198,7 @@ juce::Image WindowPreview::compose (const std::map<std::string, juce::Image>& pi
     // The editor's version label, as it draws it.
     g.setColour (juce::Colour (0xc8ffffff));
     g.setFont (fonts.regular (12.0f));
-    g.drawText ("v1.0.2", juce::Rectangle<float> ((float) contentWidth - 150.0f, (float) contentHeight - 30.0f, 134.0f, 30.0f),
+    g.drawText ("v" LULLWICK_VERSION_STRING, juce::Rectangle<float> ((float) contentWidth - 150.0f, (float) contentHeight - 30.0f, 134.0f, 30.0f),
                 juce::Justification::centredRight, true);
     return window;
 }
