@@ -1,5 +1,6 @@
 #include "editor/LulloAudioProcessorEditor.h"
 
+#include "core/plugin/FreedMemory.h"
 #include "core/plugin/MillisecondStamps.h"
 #include "editor/X11Display.h"
 
@@ -89,6 +90,10 @@ LulloAudioProcessorEditor::~LulloAudioProcessorEditor()
 
     content.reset();
     takeFrameworkWindowOffDesktop();
+
+    // Once the window has gone whole, its pictures, textures and drawing
+    // threads with it, the memory they freed goes back to the system.
+    juce::MessageManager::callAsync (returnFreedMemoryToTheSystem);
 }
 
 void LulloAudioProcessorEditor::parentHierarchyChanged()
