@@ -120,6 +120,10 @@ TEST_F (LullwickEditorLifetime, UnloadingWithTheWindowOpenLeavesNothingRunning)
 
 TEST_F (LullwickEditorLifetime, EachLoadWithTheWindowOpenedLeavesTheProcessNoBigger)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back on purpose: resident memory says nothing here";
+#endif
+
     // Drawn through OpenGL wherever the display offers it, whatever its renderer.
     const ScopedEnvironment openGL ("LULLWICK_RENDERER", "opengl");
 
