@@ -1,5 +1,6 @@
 #include "editor/LulloAudioProcessorEditor.h"
 
+#include "core/plugin/FreedMemory.h"
 #include "editor/X11Display.h"
 
 #include <LullwickFonts.h>
@@ -87,6 +88,32 @@ LulloAudioProcessorEditor::~LulloAudioProcessorEditor()
         openGLContext.detach();
 
     content.reset();
+    takeFrameworkWindowOffDesktop();
+
+    // Once the window has gone whole, its pictures, textures and drawing
+    // threads with it, the memory they freed goes back to the system.
+    juce::MessageManager::callAsync (returnFreedMemoryToTheSystem);
+}
+
+void LulloAudioProcessorEditor::parentHierarchyChanged()
+{
+    juce::AudioProcessorEditor::parentHierarchyChanged();
+
+    if (auto* topLevel = getTopLevelComponent(); topLevel != this)
+        frameworkWindow = topLevel;
+}
+
+void LulloAudioProcessorEditor::takeFrameworkWindowOffDesktop()
+{
+    // The framework's VST2 wrapper shows the editor inside a window of its
+    // own and takes the editor out of it before deleting it. When a host
+    // unloads the plug-in with the window open, the wrapper lets the
+    // framework's own message thread run again before that window has gone,
+    // and that thread's repaint timer then reads the window as the host's
+    // thread frees it. The window, empty now, leaves the desktop here, while
+    // the host's thread is still the only message thread.
+    if (frameworkWindow != nullptr && frameworkWindow->getNumChildComponents() == 0 && frameworkWindow->isOnDesktop())
+        frameworkWindow->removeFromDesktop();
 }
 
 void LulloAudioProcessorEditor::attachOpenGLWhereAvailable()

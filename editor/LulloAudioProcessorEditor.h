@@ -58,6 +58,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
     void timerCallback() override;
 
@@ -111,6 +112,7 @@ public:
 
 private:
     void attachOpenGLWhereAvailable();
+    void takeFrameworkWindowOffDesktop();
     void loadBackground();
     void addComponents();
     void setupWindowZoom();
@@ -132,6 +134,9 @@ private:
     std::array<bool, numParameters> gestureOpen {};
 
     juce::SharedResourcePointer<VersionLabelFont> versionFont;
+
+    // The window the framework's wrapper shows the editor in, while there is one.
+    juce::Component::SafePointer<juce::Component> frameworkWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LulloAudioProcessorEditor)
 };

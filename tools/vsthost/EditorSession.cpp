@@ -58,7 +58,8 @@ EditorSession::EditorSession (Plugin& p, const EditorOptions& o)
 EditorSession::~EditorSession()
 {
     close();
-    plugin.setWatchdog (nullptr, 0);
+    if (! pluginReleased)
+        plugin.setWatchdog (nullptr, 0);
 }
 
 bool EditorSession::fail (const std::string& message)
@@ -390,17 +391,37 @@ bool EditorSession::close()
 
     // Audio stops after the editor has gone, as a host's transport runs on
     // while its plug-in windows close.
-    if (renderer != nullptr)
-    {
-        const auto step = watchdog->watch ("stopping the audio", std::chrono::milliseconds (options.stepLimitMilliseconds));
-        renderer->stop();
-        renderer.reset();
-    }
+    stopAudio();
 
-    plugin.setSizeWindowHandler (nullptr);
+    if (! pluginReleased)
+        plugin.setSizeWindowHandler (nullptr);
     pointer.reset();
     window.reset();
     return wasOpen;
+}
+
+void EditorSession::stopAudio()
+{
+    if (renderer == nullptr)
+        return;
+
+    const auto step = watchdog->watch ("stopping the audio", std::chrono::milliseconds (options.stepLimitMilliseconds));
+    renderer->stop();
+    renderer.reset();
+}
+
+void EditorSession::leaveEditorToUnload()
+{
+    if (! onHostThread())
+        return;
+
+    stopAudio();
+    plugin.setSizeWindowHandler (nullptr);
+    editorOpen = false;
+
+    // The watchdog stays, and times the unloading; the plug-in is not
+    // touched again.
+    pluginReleased = true;
 }
 
 } // namespace vsthost

@@ -119,6 +119,12 @@ public:
         an open editor. */
     bool close();
 
+    /** Stops the audio and lets go of the editor without effEditClose, as a
+        host does that unloads the plug-in with its window open: effClose
+        (the plug-in's unloading) is the editor's end. The host's window
+        stays until the session goes, which must be after the unloading. */
+    void leaveEditorToUnload();
+
     bool isOpen() const { return editorOpen; }
 
     /** What the last failing call failed on. */
@@ -131,6 +137,7 @@ private:
     std::chrono::milliseconds limitAround (int level, int frames) const;
 
     bool openEditor();
+    void stopAudio();
     bool waitForPluginWindow();
     bool answerSizeRequest (int width, int height);
     void applyPendingResize();
@@ -154,6 +161,7 @@ private:
     SizeRequest editorRect;
     double openMilliseconds = 0.0;
     bool editorOpen = false;
+    bool pluginReleased = false;
     std::string lastError;
 
     std::mutex resizeLock;

@@ -410,25 +410,97 @@ void Plugin::suspend()
 
 void Plugin::sendMidi (const std::vector<MidiEvent>& eventsInBlock)
 {
-    const size_t count = eventsInBlock.size();
+    std::vector<EventEntry> entries;
+    entries.reserve (eventsInBlock.size());
+    for (const auto& event : eventsInBlock)
+        entries.push_back ({ EventEntry::Kind::midi, event });
+
+    sendEvents (entries);
+}
+
+intptr_t Plugin::sendEvents (const std::vector<EventEntry>& entries)
+{
+    // The list's pointers come first, then the events they point to, all in
+    // one block as hosts build them.
+    const size_t count = entries.size();
     const size_t header = sizeof (VstEvents) + count * sizeof (VstEvent*);
-    eventStorage.assign (header + count * sizeof (VstMidiEvent), 0);
+    const size_t eventSize = std::max (sizeof (VstMidiEvent), sizeof (VstMidiSysexEvent));
+    eventStorage.assign (header + count * eventSize, 0);
 
     auto* events = reinterpret_cast<VstEvents*> (eventStorage.data());
-    auto* midiEvents = reinterpret_cast<VstMidiEvent*> (eventStorage.data() + header);
     events->numEvents = (int) count;
 
     for (size_t i = 0; i < count; ++i)
     {
-        auto& midi = midiEvents[i];
-        midi.type = kVstMidiType;
-        midi.byteSize = (int) sizeof (VstMidiEvent);
-        midi.deltaFrames = (int) eventsInBlock[i].frame;
-        std::memcpy (midi.midiData, eventsInBlock[i].bytes, 3);
-        events->events[i] = reinterpret_cast<VstEvent*> (&midi);
+        auto* slot = eventStorage.data() + header + i * eventSize;
+        const auto& entry = entries[i];
+
+        switch (entry.kind)
+        {
+            case EventEntry::Kind::null:
+                events->events[i] = nullptr;
+                break;
+
+            case EventEntry::Kind::sysexWithoutData:
+            {
+                auto* sysex = reinterpret_cast<VstMidiSysexEvent*> (slot);
+                sysex->type = kVstSysExType;
+                sysex->byteSize = (int) sizeof (VstMidiSysexEvent);
+                sysex->deltaFrames = (int) entry.midi.frame;
+                sysex->dumpBytes = 16;
+                sysex->sysexDump = nullptr;
+                events->events[i] = reinterpret_cast<VstEvent*> (sysex);
+                break;
+            }
+
+            case EventEntry::Kind::midi:
+            {
+                auto* midi = reinterpret_cast<VstMidiEvent*> (slot);
+                midi->type = kVstMidiType;
+                midi->byteSize = (int) sizeof (VstMidiEvent);
+                midi->deltaFrames = (int) entry.midi.frame;
+                std::memcpy (midi->midiData, entry.midi.bytes, 3);
+                events->events[i] = reinterpret_cast<VstEvent*> (midi);
+                break;
+            }
+        }
     }
 
-    dispatch (effProcessEvents, 0, 0, events);
+    return dispatch (effProcessEvents, 0, 0, events);
+}
+
+intptr_t Plugin::sendNullEventList()
+{
+    return dispatch (effProcessEvents, 0, 0, nullptr);
+}
+
+intptr_t Plugin::sendEventListClaiming (int numEvents)
+{
+    eventStorage.assign (sizeof (VstEvents), 0);
+    auto* events = reinterpret_cast<VstEvents*> (eventStorage.data());
+    events->numEvents = numEvents;
+    return dispatch (effProcessEvents, 0, 0, events);
+}
+
+bool Plugin::processDoubleReplacing (double** inputs, double** outputs, int numFrames)
+{
+    if (effect->processDoubleReplacing == nullptr)
+        return false;
+
+    if (watchdog == nullptr)
+    {
+        effect->processDoubleReplacing (effect, inputs, outputs, numFrames);
+        return true;
+    }
+
+    const auto step = watchdog->watch ("the plug-in's processDoubleReplacing", std::chrono::milliseconds (stepLimitMilliseconds));
+    effect->processDoubleReplacing (effect, inputs, outputs, numFrames);
+    return true;
+}
+
+bool Plugin::offersDoubleReplacing() const
+{
+    return (effect->flags & effFlagsCanDoubleReplacing) != 0;
 }
 
 void Plugin::processReplacing (float** inputs, float** outputs, int numFrames)
@@ -536,6 +608,9 @@ std::vector<std::vector<float>> runBlocks (Plugin& plugin, const RenderSettings&
             event.frame = std::max<int64_t> (0, event.frame - start);
             blockEvents.push_back (event);
         }
+
+        if (settings.beforeEachBlock != nullptr)
+            settings.beforeEachBlock (plugin, start);
 
         if (! blockEvents.empty())
             plugin.sendMidi (blockEvents);

@@ -35,6 +35,22 @@ struct Note
     double lengthSeconds = 1.0;
 };
 
+/** One entry of an event list as a careless host may hand it over. */
+struct EventEntry
+{
+    enum class Kind
+    {
+        midi,             ///< a well-formed MIDI event
+        null,             ///< a null pointer in the list
+        sysexWithoutData  ///< a SysEx event with a length and no data
+    };
+
+    Kind kind = Kind::midi;
+    MidiEvent midi; ///< for Kind::midi
+};
+
+class Plugin;
+
 struct ParameterValue
 {
     int index = 0;
@@ -48,6 +64,10 @@ struct RenderSettings
     int numOutputs = 2;
     double seconds = 2.0;
     std::vector<ParameterValue> parameters;
+
+    /** Called before each block's MIDI and audio, with the block's first
+        frame: for calls of the caller's own between the blocks. */
+    std::function<void (Plugin&, int64_t firstFrame)> beforeEachBlock;
 };
 
 /** What the plug-in reports about one of its input or output pins. */
@@ -144,6 +164,24 @@ public:
     /** Hands the block's MIDI to the plug-in; frames are offsets in the block. */
     void sendMidi (const std::vector<MidiEvent>& eventsInBlock);
     void processReplacing (float** inputs, float** outputs, int numFrames);
+
+    /** The list as given, entry by entry: a host's list with holes or
+        unreadable events in it. Returns the plug-in's answer. */
+    intptr_t sendEvents (const std::vector<EventEntry>& entries);
+
+    /** effProcessEvents with a null list. */
+    intptr_t sendNullEventList();
+
+    /** effProcessEvents with a list whose count says numEvents (a negative
+        count included) and that holds no entries. */
+    intptr_t sendEventListClaiming (int numEvents);
+
+    /** processDoubleReplacing, whether or not the plug-in's flags offer it;
+        false when the effect has no such call at all. */
+    bool processDoubleReplacing (double** inputs, double** outputs, int numFrames);
+
+    /** True when the plug-in's flags offer processDoubleReplacing. */
+    bool offersDoubleReplacing() const;
 
     int getNumInputs() const;
     int getNumOutputs() const;

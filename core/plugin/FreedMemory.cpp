@@ -1,0 +1,8 @@
+#include "core/plugin/FreedMemory.h"
+
+#include <malloc.h>
+
+void returnFreedMemoryToTheSystem()
+{
+    malloc_trim (0);
+}
