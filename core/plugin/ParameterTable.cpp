@@ -1,5 +1,4 @@
 #include "core/plugin/ParameterTable.h"
-#include "core/plugin/FiniteParameter.h"
 
 #include <cmath>
 
@@ -31,15 +30,15 @@ std::unique_ptr<juce::AudioProcessorParameter> createParameter (
         {
             juce::NormalisableRange<float> range { row.minimum.asFloat, row.maximum.asFloat,
                                                    std::move (convertFrom0To1), std::move (convertTo0To1) };
-            return std::make_unique<FiniteParameter<juce::AudioParameterFloat>> (id, displayName, range, row.defaultValue.asFloat);
+            return std::make_unique<juce::AudioParameterFloat> (id, displayName, range, row.defaultValue.asFloat);
         }
 
         case ParameterDescriptor::intType:
-            return std::make_unique<FiniteParameter<juce::AudioParameterInt>> (id, displayName, row.minimum.asInt,
+            return std::make_unique<juce::AudioParameterInt> (id, displayName, row.minimum.asInt,
                                                               row.maximum.asInt, row.defaultValue.asInt);
 
         case ParameterDescriptor::boolType:
-            return std::make_unique<FiniteParameter<juce::AudioParameterBool>> (id, displayName, row.defaultValue.asInt != 0);
+            return std::make_unique<juce::AudioParameterBool> (id, displayName, row.defaultValue.asInt != 0);
 
         case ParameterDescriptor::choiceType:
         {
@@ -47,7 +46,7 @@ std::unique_ptr<juce::AudioProcessorParameter> createParameter (
             for (int i = 0; i <= row.maximum.asInt; ++i)
                 choices.add (row.choiceNames[i]);
 
-            return std::make_unique<FiniteParameter<juce::AudioParameterChoice>> (id, displayName, choices, row.defaultValue.asInt);
+            return std::make_unique<juce::AudioParameterChoice> (id, displayName, choices, row.defaultValue.asInt);
         }
 
         default:

@@ -20,8 +20,7 @@ enum ParameterIndex
 extern const ParameterDescriptor parameterDescriptors[numParameters];
 
 /** A new framework parameter made from the row, or null for a row that asks
-    for none. The remap functions are used by float rows only. The parameter
-    keeps its value when it is handed one that is not finite. */
+    for none. The remap functions are used by float rows only. */
 std::unique_ptr<juce::AudioProcessorParameter> createParameter (
     const ParameterDescriptor& row,
     juce::NormalisableRange<float>::ValueRemapFunction convertFrom0To1,

@@ -3,6 +3,8 @@
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <type_traits>
 
 static_assert (std::is_same_v<VstHostCallback, audioMasterCallback>);
@@ -14,6 +16,7 @@ namespace
 std::atomic<AEffectDispatcherProc> wrapperDispatcher { nullptr };
 std::atomic<AEffectProcessProc> wrapperProcessReplacing { nullptr };
 std::atomic<AEffectProcessDoubleProc> wrapperProcessDoubleReplacing { nullptr };
+std::atomic<AEffectSetParameterProc> wrapperSetParameter { nullptr };
 
 // A list with bad entries reaches the wrapper in pieces of at most this many
 // good ones, each in a list on the stack: the wrapper adds each piece to the
@@ -90,12 +93,23 @@ VstIntPtr guardedProcessEvents (AEffect* effect, VstEvents* list, AEffectDispatc
     return forwardReadableEvents (effect, *list, dispatcher);
 }
 
+/** False for a text that the framework would read as a number that is not
+    finite as a float ("nan", "inf", "1e39"): it would store that as the
+    parameter's value, since its clamp lets NaN through. */
+bool readsAsFiniteValue (const void* text)
+{
+    return text == nullptr || std::isfinite ((float) std::strtod (static_cast<const char*> (text), nullptr));
+}
+
 VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
     const auto dispatcher = wrapperDispatcher.load (std::memory_order_relaxed);
 
     if (opcode == effProcessEvents)
         return guardedProcessEvents (effect, static_cast<VstEvents*> (ptr), dispatcher);
+
+    if (opcode == effString2Parameter && ! readsAsFiniteValue (ptr))
+        return 0;
 
     return dispatcher (effect, opcode, index, value, ptr, opt);
 }
@@ -125,6 +139,13 @@ void guardedProcessDoubleReplacing (AEffect* effect, double** inputs, double** o
         wrapperProcessDoubleReplacing.load (std::memory_order_relaxed) (effect, inputs, outputs, numFrames);
 }
 
+/** A value that is not finite leaves the parameter as it was. */
+void guardedSetParameter (AEffect* effect, int index, float value)
+{
+    if (std::isfinite (value))
+        wrapperSetParameter.load (std::memory_order_relaxed) (effect, index, value);
+}
+
 template <typename Proc>
 bool keepWrapperProc (std::atomic<Proc>& kept, Proc proc)
 {
@@ -136,18 +157,20 @@ bool keepWrapperProc (std::atomic<Proc>& kept, Proc proc)
 AEffect* guardVstCalls (AEffect* effect)
 {
     if (effect == nullptr || effect->dispatcher == nullptr || effect->processReplacing == nullptr
-        || effect->processDoubleReplacing == nullptr)
+        || effect->processDoubleReplacing == nullptr || effect->setParameter == nullptr)
         return effect;
 
     // Every instance has the same wrapper functions; one that did not would
     // be left as it is rather than sent to another's.
     if (! keepWrapperProc (wrapperDispatcher, effect->dispatcher)
         || ! keepWrapperProc (wrapperProcessReplacing, effect->processReplacing)
-        || ! keepWrapperProc (wrapperProcessDoubleReplacing, effect->processDoubleReplacing))
+        || ! keepWrapperProc (wrapperProcessDoubleReplacing, effect->processDoubleReplacing)
+        || ! keepWrapperProc (wrapperSetParameter, effect->setParameter))
         return effect;
 
     effect->dispatcher = guardedDispatcher;
     effect->processReplacing = guardedProcessReplacing;
     effect->processDoubleReplacing = guardedProcessDoubleReplacing;
+    effect->setParameter = guardedSetParameter;
     return effect;
 }

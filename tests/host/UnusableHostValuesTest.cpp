@@ -133,9 +133,15 @@ TEST (UnusableHostValues, ParameterValuesThatAreNotNumbersAreIgnoredAndNeverSave
         displays.push_back (plugin->getParameterDisplay (i));
     const auto chunk = plugin->getChunk();
 
+    // As values, and as texts the host asks the plug-in to read.
     for (int i = 0; i < 5; ++i)
+    {
         for (const float bad : { notANumber, infinity, -infinity })
             plugin->setParameter (i, bad);
+
+        for (const char* bad : { "nan", "inf", "-inf", "1e39" })
+            EXPECT_FALSE (plugin->setParameterFromText (i, bad)) << i << " read " << bad;
+    }
 
     for (int i = 0; i < 5; ++i)
     {

@@ -209,36 +209,6 @@ TEST (LulloAudioProcessorState, NonFiniteValuesRestoreTheDefaultsAndOutOfRangeOn
     }
 }
 
-TEST (LulloAudioProcessorState, NonFiniteValuesFromOutsideLeaveEveryParameterAsItWas)
-{
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = { 1.0f, 0.3f, 0.6f, 1.0f / 3.0f, 0.9f };
-
-    LulloAudioProcessor processor;
-    auto& parameters = processor.getParameters();
-    for (int i = 0; i < numParameters; ++i)
-        parameters[i]->setValueNotifyingHost (values[i]);
-
-    const auto before = parameterValues (processor);
-    const auto savedBefore = saveState (processor);
-
-    for (auto* parameter : parameters)
-    {
-        for (const float bad : { nan, inf, -inf })
-        {
-            // The host's way in, and the plain one the editor uses.
-            parameter->setValueNotifyingHost (bad);
-            parameter->setValue (bad);
-        }
-    }
-
-    EXPECT_EQ (parameterValues (processor), before);
-    EXPECT_EQ (saveState (processor), savedBefore);
-    EXPECT_EQ (parameters[volumeParameter]->getCurrentValueAsText(), "1.8000000");
-    EXPECT_EQ (parameters[characterParameter]->getCurrentValueAsText(), "Antique");
-}
-
 TEST (LulloAudioProcessorState, NullOrNegativeSizedDataReadsAsEmpty)
 {
     const auto chunk = chunkOf (0x00010002, { 1, 1, 1, 1, 1 });

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <memory>
 
 TEST (ParameterDescriptor, IdsAreNamesWithoutSpaces)
 {
@@ -63,51 +61,6 @@ TEST (ParameterDescriptor, CreatesTheFrameworkParameterOfEachType)
     ASSERT_NE (asChoice, nullptr);
     EXPECT_EQ (asChoice->choices, juce::StringArray ({ "A", "B" }));
     EXPECT_EQ (asChoice->getIndex(), 1);
-}
-
-TEST (ParameterDescriptor, EveryTypeStoresFiniteValuesAsTheFrameworkDoesAndIgnoresTheRest)
-{
-    const char* const threeChoices[] = { "A", "B", "C" };
-    const ParameterDescriptor rows[] = {
-        { 0, ParameterDescriptor::floatType, -1.0f, 3.0f, 1.0f, "Float Row", "", "", nullptr },
-        { 1, ParameterDescriptor::intType, 2, 9, 4, "Int Row", "", "", nullptr },
-        { 2, ParameterDescriptor::boolType, 0, 1, 0, "Bool Row", "", "", nullptr },
-        { 4, ParameterDescriptor::choiceType, 0, 2, 1, "Choice Row", "", "", threeChoices },
-    };
-
-    // The framework's own parameters, made as createParameter makes them.
-    std::unique_ptr<juce::AudioProcessorParameter> plain[] = {
-        std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "FloatRow", 1 }, "Float Row", juce::NormalisableRange<float> (-1.0f, 3.0f), 1.0f),
-        std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "IntRow", 1 }, "Int Row", 2, 9, 4),
-        std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "BoolRow", 1 }, "Bool Row", false),
-        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "ChoiceRow", 1 }, "Choice Row", juce::StringArray { "A", "B", "C" }, 1),
-    };
-
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-
-    for (size_t i = 0; i < std::size (rows); ++i)
-    {
-        auto parameter = createParameter (rows[i], {}, {});
-        ASSERT_NE (parameter, nullptr);
-
-        for (const float value : { 0.0f, 0.4f, 0.7f, 1.0f, -0.5f, 1.5f })
-        {
-            parameter->setValue (value);
-            plain[i]->setValue (value);
-            EXPECT_EQ (parameter->getValue(), plain[i]->getValue()) << rows[i].name << " at " << value;
-            EXPECT_EQ (parameter->getCurrentValueAsText(), plain[i]->getCurrentValueAsText()) << rows[i].name;
-        }
-
-        parameter->setValue (0.4f);
-        const float kept = parameter->getValue();
-
-        for (const float bad : { nan, inf, -inf })
-        {
-            parameter->setValueNotifyingHost (bad);
-            EXPECT_EQ (parameter->getValue(), kept) << rows[i].name << " given " << bad;
-        }
-    }
 }
 
 TEST (ParameterDescriptor, ProcessorTableDefaultsAndTypes)

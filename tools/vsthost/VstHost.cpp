@@ -528,6 +528,11 @@ int Plugin::getNumParameters() const { return effect->numParams; }
 
 float Plugin::getParameter (int index) { return effect->getParameter (effect, index); }
 void Plugin::setParameter (int index, float value) { effect->setParameter (effect, index, value); }
+
+bool Plugin::setParameterFromText (int index, const std::string& text)
+{
+    return dispatch (effString2Parameter, index, 0, const_cast<char*> (text.c_str())) != 0;
+}
 std::string Plugin::getParameterName (int index) { return dispatchString (effGetParamName, index); }
 std::string Plugin::getParameterLabel (int index) { return dispatchString (effGetParamLabel, index); }
 std::string Plugin::getParameterDisplay (int index) { return dispatchString (effGetParamDisplay, index); }

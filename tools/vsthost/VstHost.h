@@ -193,6 +193,8 @@ public:
 
     float getParameter (int index);
     void setParameter (int index, float value);
+    /** Asks the plug-in to read text as the parameter's value; true when it did. */
+    bool setParameterFromText (int index, const std::string& text);
     std::string getParameterName (int index);
     std::string getParameterLabel (int index);
     std::string getParameterDisplay (int index);
