@@ -1,6 +1,7 @@
 #include "editor/LulloAudioProcessorEditor.h"
 
 #include "core/plugin/MillisecondStamps.h"
+#include "editor/RendererChoice.h"
 #include "editor/X11Display.h"
 
 #include <LullwickFonts.h>
@@ -61,7 +62,7 @@ LulloAudioProcessorEditor::LulloAudioProcessorEditor (LulloAudioProcessor& p)
     // once, on a few threads, is most of what opening the window costs.
     assetArchive.preloadImages();
 
-    attachOpenGLWhereAvailable();
+    attachOpenGLWhereItPays();
     loadBackground();
 
     content = std::make_unique<juce::Component>();
@@ -90,9 +91,9 @@ LulloAudioProcessorEditor::~LulloAudioProcessorEditor()
     content.reset();
 }
 
-void LulloAudioProcessorEditor::attachOpenGLWhereAvailable()
+void LulloAudioProcessorEditor::attachOpenGLWhereItPays()
 {
-    if (X11Display::offersOpenGL())
+    if (RendererChoice::choose() == RendererChoice::Renderer::openGL)
         openGLContext.attachTo (*getTopLevelComponent());
 }
 

@@ -89,8 +89,9 @@ public:
     /** The height of the current layout: 600, or 260 when minified. */
     int getLayoutHeight() const;
 
-    /** The window is drawn through OpenGL only where the display offers it;
-        elsewhere the framework's software renderer draws it the same. */
+    /** The window is drawn through OpenGL only on a graphics driver (see
+        RendererChoice); elsewhere the framework's software renderer draws
+        it the same. */
     bool isUsingOpenGL() const { return openGLContext.isAttached(); }
 
     LulloAudioProcessor& audioProcessor;
@@ -112,7 +113,7 @@ public:
     juce::OpenGLContext openGLContext;
 
 private:
-    void attachOpenGLWhereAvailable();
+    void attachOpenGLWhereItPays();
     void loadBackground();
     void addComponents();
     void setupWindowZoom();
