@@ -1,6 +1,5 @@
 #include "editor/ImageOverlay.h"
 
-#include "editor/ImageDrawing.h"
 
 ImageOverlay::ImageOverlay()
 {
@@ -11,5 +10,5 @@ ImageOverlay::~ImageOverlay() = default;
 
 void ImageOverlay::paint (juce::Graphics& g)
 {
-    drawImageStretched (g, image, getLocalBounds().toFloat());
+    pixelSized.draw (g, *this, image, getLocalBounds().toFloat());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PixelSizedImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A picture stretched over the component's bounds that lets the mouse
@@ -16,5 +18,8 @@ public:
     juce::Image image;
 
 private:
+    // The picture is double resolution and drawn under every repaint.
+    PixelSizedImage pixelSized;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageOverlay)
 };

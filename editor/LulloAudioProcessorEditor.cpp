@@ -189,7 +189,7 @@ void LulloAudioProcessorEditor::paint (juce::Graphics& g)
     if (image->isValid() && content != nullptr)
     {
         const auto area = juce::Rectangle<int> (content->getX(), content->getY(), windowWidth, normalHeight);
-        g.drawImage (*image, area.toFloat(), juce::RectanglePlacement::stretchToFit);
+        backgroundCopy.draw (g, *this, *image, area.toFloat());
     }
 
     g.setColour (versionColour);
@@ -223,6 +223,7 @@ void LulloAudioProcessorEditor::resized()
     windowZoom.list.setBounds (zoomListX, zoomListY, zoomListWidth, listHeight);
 
     background.render (*content, (float) windowWidth, (float) normalHeight);
+    backgroundCopy.reset();
     repaint();
 }
 
@@ -240,6 +241,18 @@ void LulloAudioProcessorEditor::timerCallback()
 
     starCanvas.advanceAnimation();
     musicBox.advanceAnimation();
+
+    showTickNow();
+}
+
+void LulloAudioProcessorEditor::showTickNow()
+{
+    // The framework paints at its own display-refresh timer, which runs
+    // beside this one: whenever the two fall into different idle calls of
+    // the host, the tick waits a whole idle for its picture, or two ticks
+    // share one. Painting here shows every tick in the idle that made it.
+    if (! isUsingOpenGL())
+        X11Display::paintPendingRepaintsNow (*this);
 }
 
 void LulloAudioProcessorEditor::handleQueuedWindowEvents()

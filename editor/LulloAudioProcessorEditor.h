@@ -6,6 +6,7 @@
 #include "editor/ImageOverlay.h"
 #include "editor/MusicBox.h"
 #include "editor/MusicBoxOverlay.h"
+#include "editor/PixelSizedImage.h"
 #include "editor/RoomSlider.h"
 #include "editor/RoomSwitch.h"
 #include "editor/SpaceSlider.h"
@@ -123,6 +124,7 @@ private:
     void showHostMidi (int numMessages);
     void showNoteOn (int note, juce::uint8 velocity, bool rising);
     void handleQueuedWindowEvents();
+    void showTickNow();
 
     juce::AudioProcessorParameter* getParameter (int index) const;
 
@@ -138,6 +140,10 @@ private:
     std::array<bool, numParameters> gestureOpen {};
 
     juce::SharedResourcePointer<VersionLabelFont> versionFont;
+
+    // The rendered background at the window's pixel size, drawn under every
+    // repaint; made again after each render.
+    PixelSizedImage backgroundCopy;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LulloAudioProcessorEditor)
 };

@@ -1,7 +1,5 @@
 #include "editor/MusicBoxOverlay.h"
 
-#include "editor/ImageDrawing.h"
-
 namespace
 {
 /** Where the logo's top-left corner sits. */
@@ -18,6 +16,6 @@ void MusicBoxOverlay::paint (juce::Graphics& g)
     ImageOverlay::paint (g);
 
     // Double-resolution artwork, at half its pixel size.
-    drawImageStretched (g, logoImage,
-                        { logoX, logoY, (float) logoImage.getWidth() / 2.0f, (float) logoImage.getHeight() / 2.0f });
+    pixelSizedLogo.draw (g, *this, logoImage,
+                         { logoX, logoY, (float) logoImage.getWidth() / 2.0f, (float) logoImage.getHeight() / 2.0f });
 }

@@ -16,5 +16,7 @@ public:
     juce::Image logoImage;
 
 private:
+    PixelSizedImage pixelSizedLogo;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MusicBoxOverlay)
 };

@@ -51,7 +51,7 @@ public:
     void addStar (juce::Point<float> position, juce::uint8 velocity, float trailLength,
                   bool rising, double riseSeconds);
 
-    /** One 16 ms step: moves the stars, repaints the strip they span and
+    /** One 16 ms step: moves the stars, repaints where each was and is, and
         drops those that are done. */
     void advanceAnimation();
 
@@ -66,7 +66,9 @@ public:
 private:
     float getStartY (bool rising, float anchorY) const;
     bool isDone (const Star& star) const;
-    void repaintStrip (float minLeft, float maxRight);
+    juce::Rectangle<int> getPaintedArea (const Star& star) const;
+
+    juce::RectangleList<int> changedAreas;    // one step's repaints, kept to reuse its storage
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StarCanvas)
 };

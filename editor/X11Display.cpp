@@ -70,6 +70,19 @@ juce::String getOpenGLRendererName()
     return display != nullptr && offersOpenGL() ? queryRendererName (display) : juce::String();
 }
 
+void paintPendingRepaintsNow (juce::Component& window)
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* peer = window.getPeer();
+    if (windowSystem == nullptr || peer == nullptr)
+        return;
+
+    // Takes in the server's word that earlier pictures are on screen, as
+    // the framework does before it paints.
+    windowSystem->processPendingPaintsForWindow ((::Window) peer->getNativeHandle());
+    peer->performAnyPendingRepaintsNow();
+}
+
 void wakeIfEventsQueued (juce::Component& window)
 {
     auto* display = getFrameworkDisplay();

@@ -28,4 +28,11 @@ namespace X11Display
         to the window's own peer makes it readable again, so the mouse keeps
         working with any host. */
     void wakeIfEventsQueued (juce::Component& window);
+
+    /** Draws what the window has waiting to be repainted now, instead of at
+        the framework's next display-refresh timer, whose ticks drift against
+        the window's own and against the host's idle calls. Nothing while
+        the server has not yet shown the window's previous picture, nor for a
+        window drawn by OpenGL, which repaints itself. */
+    void paintPendingRepaintsNow (juce::Component& window);
 }
