@@ -49,8 +49,8 @@ void PixelSizedImage::draw (juce::Graphics& g, const juce::Component& component,
     const auto* window = component.getTopLevelComponent();
     const auto onScreen = window->getLocalArea (&component, area) * scale;
 
-    if (! isWhole (onScreen.getX()) || ! isWhole (onScreen.getY()) || ! isWhole (onScreen.getWidth())
-        || ! isWhole (onScreen.getHeight()))
+    if (! isWhole (area.getX()) || ! isWhole (area.getY()) || ! isWhole (onScreen.getX())
+        || ! isWhole (onScreen.getY()) || ! isWhole (onScreen.getWidth()) || ! isWhole (onScreen.getHeight()))
     {
         reset();
         drawImageStretched (g, source, area);
@@ -60,5 +60,5 @@ void PixelSizedImage::draw (juce::Graphics& g, const juce::Component& component,
     if (! isFor (source, area, scale))
         makeCopy (source, area, scale);
 
-    g.drawImageTransformed (copy, juce::AffineTransform::scale (1.0f / scale).translated (area.getX(), area.getY()));
+    drawPixelSizedImage (g, copy, area.getPosition().toInt(), scale, 1.0f);
 }

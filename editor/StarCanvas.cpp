@@ -149,6 +149,28 @@ bool StarCanvas::isDone (const Star& star) const
     return star.y - h * 0.5f - star.trailLength > (float) getHeight() + h;
 }
 
+void StarCanvas::addToColumns (juce::Rectangle<int> area)
+{
+    const auto sideBySide = [] (juce::Rectangle<int> a, juce::Rectangle<int> b)
+    {
+        return a.getX() < b.getRight() && b.getX() < a.getRight();
+    };
+
+    // A column that grows may reach its neighbours, which then join it.
+    for (;;)
+    {
+        const auto joined = std::find_if (changedColumns.begin(), changedColumns.end(),
+                                          [&] (auto column) { return sideBySide (column, area); });
+        if (joined == changedColumns.end())
+            break;
+
+        area = area.getUnion (*joined);
+        changedColumns.erase (joined);
+    }
+
+    changedColumns.push_back (area);
+}
+
 juce::Rectangle<int> StarCanvas::getPaintedArea (const Star& star) const
 {
     // The picture at half size on the star; the line above it, which never
@@ -168,9 +190,11 @@ void StarCanvas::advanceAnimation()
     if (! isVisible() || stars.empty())
         return;
 
-    // Where each star was and where it is now; the stars of one tine
-    // overlap, and the list merges them.
-    changedAreas.clear();
+    // Where each star was and where it is now, gathered into one column per
+    // tine: every picture drawn afterwards is clipped against each
+    // rectangle of the repainted region, so a few tall ones cost far less
+    // than one for every star.
+    changedColumns.clear();
 
     for (auto& star : stars)
     {
@@ -179,7 +203,7 @@ void StarCanvas::advanceAnimation()
         star.y += v;
         star.trailGradient.point1.y += v;
         star.trailGradient.point2.y += v;
-        changedAreas.add (before.getUnion (getPaintedArea (star)));
+        addToColumns (before.getUnion (getPaintedArea (star)));
     }
 
     // Kept within one period: the sine repeats, and a phase that grew for
@@ -189,8 +213,8 @@ void StarCanvas::advanceAnimation()
     if (twinklePhase >= juce::MathConstants<float>::twoPi)
         twinklePhase -= juce::MathConstants<float>::twoPi;
 
-    for (const auto& area : changedAreas)
-        repaint (area);
+    for (const auto& column : changedColumns)
+        repaint (column);
 
     stars.erase (std::remove_if (stars.begin(), stars.end(), [this] (const Star& star) { return isDone (star); }),
                  stars.end());
@@ -231,8 +255,15 @@ void StarCanvas::paint (juce::Graphics& g)
             continue;
 
         // Double-resolution artwork, drawn at half size centred on the star.
+        // Rising stars each climb at their own speed, so copies of them
+        // would rarely be met again.
         const auto w = (float) star.image->getWidth();
         const auto h = (float) star.image->getHeight();
-        drawImageStretched (g, *star.image, { (float) xOffset + star.x - w / 4.0f, star.y - h / 4.0f, w / 2.0f, h / 2.0f });
+        const juce::Rectangle<float> area ((float) xOffset + star.x - w / 4.0f, star.y - h / 4.0f, w / 2.0f, h / 2.0f);
+
+        if (star.rising)
+            drawImageStretched (g, *star.image, area);
+        else
+            fallingStarSprites.draw (g, *star.image, area, alpha);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/StarSprites.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -67,8 +69,10 @@ private:
     float getStartY (bool rising, float anchorY) const;
     bool isDone (const Star& star) const;
     juce::Rectangle<int> getPaintedArea (const Star& star) const;
+    void addToColumns (juce::Rectangle<int> area);
 
-    juce::RectangleList<int> changedAreas;    // one step's repaints, kept to reuse its storage
+    StarSprites fallingStarSprites;
+    std::vector<juce::Rectangle<int>> changedColumns;   // one step's repaints, kept to reuse their storage
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StarCanvas)
 };

@@ -172,7 +172,14 @@ public:
         juce::LowLevelGraphicsSoftwareRenderer::setOpacity (opacity);
     }
 
-    using juce::LowLevelGraphicsSoftwareRenderer::fillRect;
+    // A picture copied at the screen's pixel size is filled as a tiled
+    // image over whole pixels: it counts as a picture.
+    void fillRect (const juce::Rectangle<int>& area, bool replaceExistingContents) override
+    {
+        if (fill.isTiledImage())
+            pictures.push_back ({ area.toFloat(), fill.getOpacity() });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (area, replaceExistingContents);
+    }
 
     void fillRect (const juce::Rectangle<float>& area) override
     {
