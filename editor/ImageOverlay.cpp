@@ -1,5 +1,6 @@
 #include "editor/ImageOverlay.h"
 
+#include "editor/ImageDrawing.h"
 
 ImageOverlay::ImageOverlay()
 {
@@ -10,5 +11,17 @@ ImageOverlay::~ImageOverlay() = default;
 
 void ImageOverlay::paint (juce::Graphics& g)
 {
-    pixelSized.draw (g, *this, image, getLocalBounds().toFloat());
+    if (! drawnByOwner)
+        paintPicture (g);
+}
+
+void ImageOverlay::paintPicture (juce::Graphics& g)
+{
+    drawImageStretched (g, image, getLocalBounds().toFloat());
+}
+
+void ImageOverlay::setDrawnByOwner (bool shouldBeDrawnByOwner)
+{
+    drawnByOwner = shouldBeDrawnByOwner;
+    repaint();
 }

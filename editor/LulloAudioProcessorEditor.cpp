@@ -106,10 +106,12 @@ void LulloAudioProcessorEditor::loadBackground()
 void LulloAudioProcessorEditor::addComponents()
 {
     imageOverlay.image = assetArchive.loadImage ("lw_bg_brus_overlay.png");
+    imageOverlay.setDrawnByOwner (true);
     content->addAndMakeVisible (imageOverlay);
 
     musicBoxOverlay.image = assetArchive.loadImage ("lw_bg_rundad_metalcomb.png");
     musicBoxOverlay.logoImage = assetArchive.loadImage ("lw_bg_logo_labels_tracks.png");
+    musicBoxOverlay.setDrawnByOwner (true);
     content->addAndMakeVisible (musicBoxOverlay);
 
     starCanvas.loadImages (assetArchive);
@@ -181,6 +183,31 @@ int LulloAudioProcessorEditor::getLayoutHeight() const
 //==============================================================================
 void LulloAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // Everything below the stars and the tines stays put between layouts:
+    // a repaint copies it once from the ground instead of resampling and
+    // blending each of its pictures again.
+    if (! ground.draw (g, *this, getLocalBounds().toFloat(), [this] (juce::Graphics& copy) { paintGround (copy); }))
+        paintGround (g);
+}
+
+void LulloAudioProcessorEditor::paintGround (juce::Graphics& g)
+{
+    {
+        // The overlays start from a fresh state, as children do: the
+        // label's colour would dim them.
+        const juce::Graphics::ScopedSaveState state (g);
+        paintBackgroundAndLabel (g);
+    }
+
+    // The two overlays are the content's lowest children, drawn here as
+    // they would draw themselves over the label.
+    if (content != nullptr)
+        for (auto* overlay : { &imageOverlay, static_cast<ImageOverlay*> (&musicBoxOverlay) })
+            paintOverlay (g, *overlay);
+}
+
+void LulloAudioProcessorEditor::paintBackgroundAndLabel (juce::Graphics& g)
+{
     g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 
     // The background is rendered for the normal layout; the minified one
@@ -189,13 +216,22 @@ void LulloAudioProcessorEditor::paint (juce::Graphics& g)
     if (image->isValid() && content != nullptr)
     {
         const auto area = juce::Rectangle<int> (content->getX(), content->getY(), windowWidth, normalHeight);
-        backgroundCopy.draw (g, *this, *image, area.toFloat());
+        g.drawImage (*image, area.toFloat(), juce::RectanglePlacement::stretchToFit);
     }
 
     g.setColour (versionColour);
     g.setFont (versionFont->font);
     const auto box = juce::Rectangle<float> ((float) getWidth() - 150.0f, (float) getHeight() - 30.0f, 134.0f, 30.0f);
     g.drawText ("v1.0.2", box, juce::Justification::centredRight, true);
+}
+
+void LulloAudioProcessorEditor::paintOverlay (juce::Graphics& g, ImageOverlay& overlay)
+{
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (content->getBounds());
+    g.setOrigin (content->getPosition() + overlay.getPosition());
+    g.reduceClipRegion (overlay.getLocalBounds());
+    overlay.paintPicture (g);
 }
 
 void LulloAudioProcessorEditor::resized()
@@ -223,7 +259,7 @@ void LulloAudioProcessorEditor::resized()
     windowZoom.list.setBounds (zoomListX, zoomListY, zoomListWidth, listHeight);
 
     background.render (*content, (float) windowWidth, (float) normalHeight);
-    backgroundCopy.reset();
+    ground.reset();
     repaint();
 }
 

@@ -123,6 +123,9 @@ private:
     void drainGuiMidiFifo (int numReady);
     void showHostMidi (int numMessages);
     void showNoteOn (int note, juce::uint8 velocity, bool rising);
+    void paintGround (juce::Graphics& g);
+    void paintBackgroundAndLabel (juce::Graphics& g);
+    void paintOverlay (juce::Graphics& g, ImageOverlay& overlay);
     void handleQueuedWindowEvents();
     void showTickNow();
 
@@ -141,9 +144,10 @@ private:
 
     juce::SharedResourcePointer<VersionLabelFont> versionFont;
 
-    // The rendered background at the window's pixel size, drawn under every
-    // repaint; made again after each render.
-    PixelSizedImage backgroundCopy;
+    // The background, the version label and the two overlays at the
+    // window's pixel size, drawn under every repaint; made again after each
+    // layout.
+    PixelSizedImage ground;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LulloAudioProcessorEditor)
 };

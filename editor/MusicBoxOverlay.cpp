@@ -1,5 +1,7 @@
 #include "editor/MusicBoxOverlay.h"
 
+#include "editor/ImageDrawing.h"
+
 namespace
 {
 /** Where the logo's top-left corner sits. */
@@ -11,11 +13,11 @@ MusicBoxOverlay::MusicBoxOverlay() = default;
 
 MusicBoxOverlay::~MusicBoxOverlay() = default;
 
-void MusicBoxOverlay::paint (juce::Graphics& g)
+void MusicBoxOverlay::paintPicture (juce::Graphics& g)
 {
-    ImageOverlay::paint (g);
+    ImageOverlay::paintPicture (g);
 
     // Double-resolution artwork, at half its pixel size.
-    pixelSizedLogo.draw (g, *this, logoImage,
-                         { logoX, logoY, (float) logoImage.getWidth() / 2.0f, (float) logoImage.getHeight() / 2.0f });
+    drawImageStretched (g, logoImage,
+                        { logoX, logoY, (float) logoImage.getWidth() / 2.0f, (float) logoImage.getHeight() / 2.0f });
 }

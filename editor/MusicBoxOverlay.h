@@ -11,12 +11,10 @@ public:
     MusicBoxOverlay();
     ~MusicBoxOverlay() override;
 
-    void paint (juce::Graphics& g) override;
+    void paintPicture (juce::Graphics& g) override;
 
     juce::Image logoImage;
 
 private:
-    PixelSizedImage pixelSizedLogo;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MusicBoxOverlay)
 };

@@ -10,6 +10,11 @@ bool isWhole (float value)
 {
     return std::isfinite (value) && value == std::round (value);
 }
+
+bool liesOnWholePixels (juce::Rectangle<float> area)
+{
+    return isWhole (area.getX()) && isWhole (area.getY()) && isWhole (area.getWidth()) && isWhole (area.getHeight());
+}
 } // namespace
 
 void PixelSizedImage::reset()
@@ -18,47 +23,60 @@ void PixelSizedImage::reset()
     copiedSource = {};
 }
 
-bool PixelSizedImage::isFor (const juce::Image& source, juce::Rectangle<float> area, float scale) const
+bool PixelSizedImage::isFor (juce::Rectangle<float> area, float scale) const
 {
-    return copy.isValid() && copiedSource == source && copiedArea == area && copiedScale == scale;
+    return copy.isValid() && copiedArea == area && copiedScale == scale;
 }
 
-void PixelSizedImage::makeCopy (const juce::Image& source, juce::Rectangle<float> area, float scale)
+void PixelSizedImage::makeCopy (juce::Rectangle<float> area, float scale, const Painter& painter)
 {
     copy = juce::Image (juce::Image::ARGB, (int) (area.getWidth() * scale), (int) (area.getHeight() * scale), true,
                         juce::SoftwareImageType());
     {
-        // The same stretch as on screen, less a shift by whole pixels.
+        // The same drawing as on screen, less a shift by whole pixels.
         juce::Graphics g (copy);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        drawImageStretched (g, source, area.withZeroOrigin());
+        g.addTransform (juce::AffineTransform::translation (-area.getX(), -area.getY()).scaled (scale));
+        painter (g);
     }
 
-    copiedSource = source;
     copiedArea = area;
     copiedScale = scale;
+}
+
+bool PixelSizedImage::draw (juce::Graphics& g, const juce::Component& component, juce::Rectangle<float> area,
+                            const Painter& painter)
+{
+    if (! area.isFinite() || area.isEmpty())
+        return true;
+
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto* window = component.getTopLevelComponent();
+
+    if (! liesOnWholePixels (area) || ! liesOnWholePixels (window->getLocalArea (&component, area) * scale))
+    {
+        reset();
+        return false;
+    }
+
+    if (! isFor (area, scale))
+        makeCopy (area, scale, painter);
+
+    drawPixelSizedImage (g, copy, area.getPosition().toInt(), scale, 1.0f);
+    return true;
 }
 
 void PixelSizedImage::draw (juce::Graphics& g, const juce::Component& component, const juce::Image& source,
                             juce::Rectangle<float> area)
 {
-    if (! source.isValid() || ! area.isFinite() || area.isEmpty())
+    if (! source.isValid())
         return;
 
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto* window = component.getTopLevelComponent();
-    const auto onScreen = window->getLocalArea (&component, area) * scale;
-
-    if (! isWhole (area.getX()) || ! isWhole (area.getY()) || ! isWhole (onScreen.getX())
-        || ! isWhole (onScreen.getY()) || ! isWhole (onScreen.getWidth()) || ! isWhole (onScreen.getHeight()))
-    {
+    if (copiedSource != source)
         reset();
+
+    copiedSource = source;
+    const auto stretch = [&] (juce::Graphics& target) { drawImageStretched (target, source, area); };
+
+    if (! draw (g, component, area, stretch))
         drawImageStretched (g, source, area);
-        return;
-    }
-
-    if (! isFor (source, area, scale))
-        makeCopy (source, area, scale);
-
-    drawPixelSizedImage (g, copy, area.getPosition().toInt(), scale, 1.0f);
 }

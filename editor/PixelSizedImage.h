@@ -2,28 +2,38 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** A picture that is drawn stretched into the same area frame after frame,
-    kept as a copy at the size the area covers on screen.
+#include <functional>
 
-    The copy is drawn with the very stretch the picture would be drawn with,
-    so the screen shows the same pixels; but a repaint then copies them
-    instead of resampling the double-resolution picture for every pixel it
+/** Something drawn into the same area frame after frame, kept as a copy at
+    the size the area covers on screen.
+
+    The copy is drawn with the very operations that would draw on screen, so
+    the screen shows the same pixels; but a repaint then copies them instead
+    of, say, resampling a double-resolution picture for every pixel it
     covers. Where the area does not fall on whole screen pixels (a zoom that
-    puts it between two), the picture is stretched as usual. */
+    puts it between two), nothing is kept and the caller draws as usual. */
 class PixelSizedImage
 {
 public:
-    /** Draws source stretched into area, in the coordinates of component,
-        which paints with g. */
+    using Painter = std::function<void (juce::Graphics&)>;
+
+    /** Draws into area, in the coordinates of component, which paints with
+        g, what painter draws there; true unless the area lies between
+        screen pixels, where nothing was drawn. The copy is made the first
+        time for an area and scale, and after a reset. */
+    bool draw (juce::Graphics& g, const juce::Component& component, juce::Rectangle<float> area,
+               const Painter& painter);
+
+    /** Draws source stretched into area, from a copy where one can be kept. */
     void draw (juce::Graphics& g, const juce::Component& component, const juce::Image& source,
                juce::Rectangle<float> area);
 
-    /** Forgets the copy; for a source whose pixels changed in place. */
+    /** Forgets the copy; for a picture that changed. */
     void reset();
 
 private:
-    bool isFor (const juce::Image& source, juce::Rectangle<float> area, float scale) const;
-    void makeCopy (const juce::Image& source, juce::Rectangle<float> area, float scale);
+    bool isFor (juce::Rectangle<float> area, float scale) const;
+    void makeCopy (juce::Rectangle<float> area, float scale, const Painter& painter);
 
     juce::Image copy;
     juce::Image copiedSource;
