@@ -40,7 +40,11 @@ void drawPixelSizedImage (juce::Graphics& g, const juce::Image& image, juce::Poi
                                                 (float) image.getHeight() / scale)
                             .getSmallestIntegerContainer();
 
-    if (tilePixels != std::round (tilePixels))
+    // OpenGL keeps one texture per picture and clips on the card: tiles
+    // would only upload the picture again, piece by piece, every frame.
+    const bool inSoftware = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext()) != nullptr;
+
+    if (! inSoftware || tilePixels != std::round (tilePixels))
     {
         drawPart (g, image, image.getBounds(), bounds, scale, opacity);
         return;
