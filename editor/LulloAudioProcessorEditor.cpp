@@ -186,7 +186,8 @@ void LulloAudioProcessorEditor::paint (juce::Graphics& g)
     // Everything below the stars and the tines stays put between layouts:
     // a repaint copies it once from the ground instead of resampling and
     // blending each of its pictures again.
-    if (! ground.draw (g, *this, getLocalBounds().toFloat(), [this] (juce::Graphics& copy) { paintGround (copy); }))
+    // It starts with an opaque fill of the whole window.
+    if (! ground.draw (g, *this, getLocalBounds().toFloat(), [this] (juce::Graphics& copy) { paintGround (copy); }, true))
         paintGround (g);
 }
 

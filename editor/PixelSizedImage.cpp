@@ -28,10 +28,12 @@ bool PixelSizedImage::isFor (juce::Rectangle<float> area, float scale) const
     return copy.isValid() && copiedArea == area && copiedScale == scale;
 }
 
-void PixelSizedImage::makeCopy (juce::Rectangle<float> area, float scale, const Painter& painter)
+void PixelSizedImage::makeCopy (juce::Rectangle<float> area, float scale, const Painter& painter, bool opaque)
 {
-    copy = juce::Image (juce::Image::ARGB, (int) (area.getWidth() * scale), (int) (area.getHeight() * scale), true,
-                        juce::SoftwareImageType());
+    // Blending onto an opaque picture is the same arithmetic whether it
+    // keeps an alpha channel or not.
+    copy = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, (int) (area.getWidth() * scale),
+                        (int) (area.getHeight() * scale), true, juce::SoftwareImageType());
     {
         // The same drawing as on screen, less a shift by whole pixels.
         juce::Graphics g (copy);
@@ -44,7 +46,7 @@ void PixelSizedImage::makeCopy (juce::Rectangle<float> area, float scale, const 
 }
 
 bool PixelSizedImage::draw (juce::Graphics& g, const juce::Component& component, juce::Rectangle<float> area,
-                            const Painter& painter)
+                            const Painter& painter, bool opaque)
 {
     if (! area.isFinite() || area.isEmpty())
         return true;
@@ -59,7 +61,7 @@ bool PixelSizedImage::draw (juce::Graphics& g, const juce::Component& component,
     }
 
     if (! isFor (area, scale))
-        makeCopy (area, scale, painter);
+        makeCopy (area, scale, painter, opaque);
 
     drawPixelSizedImage (g, copy, area.getPosition().toInt(), scale, 1.0f);
     return true;

@@ -20,9 +20,11 @@ public:
     /** Draws into area, in the coordinates of component, which paints with
         g, what painter draws there; true unless the area lies between
         screen pixels, where nothing was drawn. The copy is made the first
-        time for an area and scale, and after a reset. */
+        time for an area and scale, and after a reset. A painter that covers
+        every pixel of the area with opaque colour may say so: its copy then
+        replaces the pixels below instead of being blended over them. */
     bool draw (juce::Graphics& g, const juce::Component& component, juce::Rectangle<float> area,
-               const Painter& painter);
+               const Painter& painter, bool opaque = false);
 
     /** Draws source stretched into area, from a copy where one can be kept. */
     void draw (juce::Graphics& g, const juce::Component& component, const juce::Image& source,
@@ -33,7 +35,7 @@ public:
 
 private:
     bool isFor (juce::Rectangle<float> area, float scale) const;
-    void makeCopy (juce::Rectangle<float> area, float scale, const Painter& painter);
+    void makeCopy (juce::Rectangle<float> area, float scale, const Painter& painter, bool opaque);
 
     juce::Image copy;
     juce::Image copiedSource;
