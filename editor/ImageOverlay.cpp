@@ -11,5 +11,17 @@ ImageOverlay::~ImageOverlay() = default;
 
 void ImageOverlay::paint (juce::Graphics& g)
 {
+    if (! drawnByOwner)
+        paintPicture (g);
+}
+
+void ImageOverlay::paintPicture (juce::Graphics& g)
+{
     drawImageStretched (g, image, getLocalBounds().toFloat());
+}
+
+void ImageOverlay::setDrawnByOwner (bool shouldBeDrawnByOwner)
+{
+    drawnByOwner = shouldBeDrawnByOwner;
+    repaint();
 }

@@ -1,6 +1,7 @@
 #include "editor/LulloAudioProcessorEditor.h"
 
 #include "core/plugin/FreedMemory.h"
+#include "editor/RendererChoice.h"
 #include "editor/X11Display.h"
 
 #include <LullwickFonts.h>
@@ -61,7 +62,7 @@ LulloAudioProcessorEditor::LulloAudioProcessorEditor (LulloAudioProcessor& p)
     // once, on a few threads, is most of what opening the window costs.
     assetArchive.preloadImages();
 
-    attachOpenGLWhereAvailable();
+    attachOpenGLWhereItPays();
     loadBackground();
 
     content = std::make_unique<juce::Component>();
@@ -116,9 +117,9 @@ void LulloAudioProcessorEditor::takeFrameworkWindowOffDesktop()
         frameworkWindow->removeFromDesktop();
 }
 
-void LulloAudioProcessorEditor::attachOpenGLWhereAvailable()
+void LulloAudioProcessorEditor::attachOpenGLWhereItPays()
 {
-    if (X11Display::offersOpenGL())
+    if (RendererChoice::choose() == RendererChoice::Renderer::openGL)
         openGLContext.attachTo (*getTopLevelComponent());
 }
 
@@ -131,10 +132,12 @@ void LulloAudioProcessorEditor::loadBackground()
 void LulloAudioProcessorEditor::addComponents()
 {
     imageOverlay.image = assetArchive.loadImage ("lw_bg_brus_overlay.png");
+    imageOverlay.setDrawnByOwner (true);
     content->addAndMakeVisible (imageOverlay);
 
     musicBoxOverlay.image = assetArchive.loadImage ("lw_bg_rundad_metalcomb.png");
     musicBoxOverlay.logoImage = assetArchive.loadImage ("lw_bg_logo_labels_tracks.png");
+    musicBoxOverlay.setDrawnByOwner (true);
     content->addAndMakeVisible (musicBoxOverlay);
 
     starCanvas.loadImages (assetArchive);
@@ -205,6 +208,32 @@ int LulloAudioProcessorEditor::getLayoutHeight() const
 //==============================================================================
 void LulloAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // Everything below the stars and the tines stays put between layouts:
+    // a repaint copies it once from the ground instead of resampling and
+    // blending each of its pictures again.
+    // It starts with an opaque fill of the whole window.
+    if (! ground.draw (g, *this, getLocalBounds().toFloat(), [this] (juce::Graphics& copy) { paintGround (copy); }, true))
+        paintGround (g);
+}
+
+void LulloAudioProcessorEditor::paintGround (juce::Graphics& g)
+{
+    {
+        // The overlays start from a fresh state, as children do: the
+        // label's colour would dim them.
+        const juce::Graphics::ScopedSaveState state (g);
+        paintBackgroundAndLabel (g);
+    }
+
+    // The two overlays are the content's lowest children, drawn here as
+    // they would draw themselves over the label.
+    if (content != nullptr)
+        for (auto* overlay : { &imageOverlay, static_cast<ImageOverlay*> (&musicBoxOverlay) })
+            paintOverlay (g, *overlay);
+}
+
+void LulloAudioProcessorEditor::paintBackgroundAndLabel (juce::Graphics& g)
+{
     g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 
     // The background is rendered for the normal layout; the minified one
@@ -220,6 +249,15 @@ void LulloAudioProcessorEditor::paint (juce::Graphics& g)
     g.setFont (versionFont->font);
     const auto box = juce::Rectangle<float> ((float) getWidth() - 150.0f, (float) getHeight() - 30.0f, 134.0f, 30.0f);
     g.drawText ("v" JucePlugin_VersionString, box, juce::Justification::centredRight, true);
+}
+
+void LulloAudioProcessorEditor::paintOverlay (juce::Graphics& g, ImageOverlay& overlay)
+{
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (content->getBounds());
+    g.setOrigin (content->getPosition() + overlay.getPosition());
+    g.reduceClipRegion (overlay.getLocalBounds());
+    overlay.paintPicture (g);
 }
 
 void LulloAudioProcessorEditor::resized()
@@ -247,6 +285,7 @@ void LulloAudioProcessorEditor::resized()
     windowZoom.list.setBounds (zoomListX, zoomListY, zoomListWidth, listHeight);
 
     background.render (*content, (float) windowWidth, (float) normalHeight);
+    ground.reset();
     repaint();
 }
 
@@ -262,6 +301,18 @@ void LulloAudioProcessorEditor::timerCallback()
 
     starCanvas.advanceAnimation();
     musicBox.advanceAnimation();
+
+    showTickNow();
+}
+
+void LulloAudioProcessorEditor::showTickNow()
+{
+    // The framework paints at its own display-refresh timer, which runs
+    // beside this one: whenever the two fall into different idle calls of
+    // the host, the tick waits a whole idle for its picture, or two ticks
+    // share one. Painting here shows every tick in the idle that made it.
+    if (! isUsingOpenGL())
+        X11Display::paintPendingRepaintsNow (*this);
 }
 
 void LulloAudioProcessorEditor::handleQueuedWindowEvents()

@@ -6,6 +6,7 @@
 #include "editor/ImageOverlay.h"
 #include "editor/MusicBox.h"
 #include "editor/MusicBoxOverlay.h"
+#include "editor/PixelSizedImage.h"
 #include "editor/RoomSlider.h"
 #include "editor/RoomSwitch.h"
 #include "editor/SpaceSlider.h"
@@ -88,8 +89,9 @@ public:
     /** The height of the current layout: 600, or 260 when minified. */
     int getLayoutHeight() const;
 
-    /** The window is drawn through OpenGL only where the display offers it;
-        elsewhere the framework's software renderer draws it the same. */
+    /** The window is drawn through OpenGL only on a graphics driver (see
+        RendererChoice); elsewhere the framework's software renderer draws
+        it the same. */
     bool isUsingOpenGL() const { return openGLContext.isAttached(); }
 
     LulloAudioProcessor& audioProcessor;
@@ -111,7 +113,7 @@ public:
     juce::OpenGLContext openGLContext;
 
 private:
-    void attachOpenGLWhereAvailable();
+    void attachOpenGLWhereItPays();
     void takeFrameworkWindowOffDesktop();
     void loadBackground();
     void addComponents();
@@ -121,7 +123,11 @@ private:
     int drainGuiMidiFifo (int numReady);
     void showHostMidi (int numMessages);
     void showNoteOn (int note, juce::uint8 velocity, bool rising);
+    void paintGround (juce::Graphics& g);
+    void paintBackgroundAndLabel (juce::Graphics& g);
+    void paintOverlay (juce::Graphics& g, ImageOverlay& overlay);
     void handleQueuedWindowEvents();
+    void showTickNow();
 
     juce::AudioProcessorParameter* getParameter (int index) const;
 
@@ -134,6 +140,11 @@ private:
     std::array<bool, numParameters> gestureOpen {};
 
     juce::SharedResourcePointer<VersionLabelFont> versionFont;
+
+    // The background, the version label and the two overlays at the
+    // window's pixel size, drawn under every repaint; made again after each
+    // layout.
+    PixelSizedImage ground;
 
     // The window the framework's wrapper shows the editor in, while there is one.
     juce::Component::SafePointer<juce::Component> frameworkWindow;

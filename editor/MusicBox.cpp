@@ -30,6 +30,9 @@ const juce::Colour glowTopColour (0x00e3e3e3);
 /** How far the foot of a tine's picture is pulled up at full displacement. */
 constexpr float maxShortening = 3.0f;
 
+/** Pixels around a tine's drawing that its smoothed edges may touch. */
+constexpr int paintMargin = 2;
+
 /** The glow reaches full strength just above the picture, or this far below
     the top of a long tine. */
 constexpr float glowRampLength = 100.0f;
@@ -119,6 +122,17 @@ juce::Point<float> MusicBox::Tine::getAnchorPoint() const noexcept
     return { glowX + glowWidth / 2.0f, imageCell.getY() + imageCell.getHeight() };
 }
 
+juce::Rectangle<int> MusicBox::Tine::getPaintedArea() const noexcept
+{
+    // At rest the picture stands at its full height; a vibration only
+    // shortens it.
+    const auto pictureHeight = (float) image.getHeight() / 2.0f;
+    const juce::Rectangle<float> picture (imageCell.getX(), imageCell.getBottom() - pictureHeight,
+                                          (float) image.getWidth() / 2.0f, pictureHeight);
+    const juce::Rectangle<float> glow (glowX, hitArea.getY(), glowWidth, hitArea.getHeight() - pictureHeight);
+    return picture.getUnion (glow).getSmallestIntegerContainer().expanded (paintMargin);
+}
+
 MusicBox::MusicBox()
 {
     buildVibrationTable();
@@ -180,8 +194,6 @@ void MusicBox::resized()
 
 void MusicBox::advanceAnimation()
 {
-    bool anyMoved = false;
-
     for (auto& tine : tines)
     {
         if (tine.struck && tine.phase < 1.0f + tine.phaseStep)
@@ -194,16 +206,15 @@ void MusicBox::advanceAnimation()
                 tine.struck = false;
             }
 
-            anyMoved = true;
+            // Only the tines that moved: the rest of the comb, and all that
+            // lies under and over it, stays as it was drawn.
+            repaint (tine.getPaintedArea());
         }
         else
         {
             tine.phase = 0.0f;
         }
     }
-
-    if (anyMoved)
-        repaint();
 }
 
 void MusicBox::paint (juce::Graphics& g)
@@ -211,7 +222,8 @@ void MusicBox::paint (juce::Graphics& g)
     g.setColour (tineColour);
 
     for (auto& tine : tines)
-        paintTine (g, tine);
+        if (g.clipRegionIntersects (tine.getPaintedArea()))
+            paintTine (g, tine);
 }
 
 void MusicBox::paintTine (juce::Graphics& g, Tine& tine)

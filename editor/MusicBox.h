@@ -37,6 +37,10 @@ public:
             position that goes with the tine's note. */
         juce::Point<float> getAnchorPoint() const noexcept;
 
+        /** Every pixel the tine may draw on, glow included, with a margin
+            for the edges the drawing smooths. */
+        juce::Rectangle<int> getPaintedArea() const noexcept;
+
         bool struck = false;
         float phase = 0.0f;                   // 0 just struck, towards 1; 0 at rest
         juce::Rectangle<float> imageCell;     // the picture stands on its bottom edge
@@ -60,8 +64,8 @@ public:
         one; it still takes the mouse and glows. */
     void loadTineImages (AssetArchive& archive);
 
-    /** One 16 ms tick: moves every vibrating tine on and repaints the comb
-        while any tine moved. */
+    /** One 16 ms tick: moves every vibrating tine on and repaints the tines
+        that moved. */
     void advanceAnimation();
 
     void mouseDown (const juce::MouseEvent& e) override;

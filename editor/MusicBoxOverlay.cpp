@@ -13,9 +13,9 @@ MusicBoxOverlay::MusicBoxOverlay() = default;
 
 MusicBoxOverlay::~MusicBoxOverlay() = default;
 
-void MusicBoxOverlay::paint (juce::Graphics& g)
+void MusicBoxOverlay::paintPicture (juce::Graphics& g)
 {
-    ImageOverlay::paint (g);
+    ImageOverlay::paintPicture (g);
 
     // Double-resolution artwork, at half its pixel size.
     drawImageStretched (g, logoImage,

@@ -11,7 +11,7 @@ public:
     MusicBoxOverlay();
     ~MusicBoxOverlay() override;
 
-    void paint (juce::Graphics& g) override;
+    void paintPicture (juce::Graphics& g) override;
 
     juce::Image logoImage;
 

@@ -21,13 +21,13 @@ constexpr double riseOvershoot = 30.0;
 constexpr double stepsPerSecond = 60.0;
 constexpr float fallingSpeed = 0.9f;
 
-/** The repaint strip starts below the comb's tines (and grows 2 pixels). */
-constexpr float stripTop = 193.0f;
+/** Pixels around a star's drawing that its smoothed edges may touch. */
+constexpr int paintMargin = 2;
 
 /** A line never reaches higher than this above its tine's foot. */
 constexpr float trailGap = 3.0f;
 
-/** The lines are one pixel wide; the repaint strip covers at least that. */
+/** The lines are one pixel wide; a star's repaint covers at least that. */
 constexpr float trailHalfWidth = 0.5f;
 
 constexpr float twinkleStep = 0.5f;
@@ -141,11 +141,40 @@ bool StarCanvas::isDone (const Star& star) const
     return star.y - h * 0.5f - star.trailLength > (float) getHeight() + h;
 }
 
-void StarCanvas::repaintStrip (float minLeft, float maxRight)
+void StarCanvas::addToColumns (juce::Rectangle<int> area)
 {
-    const auto strip = juce::Rectangle<float>::leftTopRightBottom ((float) xOffset + minLeft, stripTop,
-                                                                   (float) xOffset + maxRight, (float) getHeight());
-    repaint (strip.toNearestIntEdges().expanded (2));
+    const auto sideBySide = [] (juce::Rectangle<int> a, juce::Rectangle<int> b)
+    {
+        return a.getX() < b.getRight() && b.getX() < a.getRight();
+    };
+
+    // A column that grows may reach its neighbours, which then join it.
+    for (;;)
+    {
+        const auto joined = std::find_if (changedColumns.begin(), changedColumns.end(),
+                                          [&] (auto column) { return sideBySide (column, area); });
+        if (joined == changedColumns.end())
+            break;
+
+        area = area.getUnion (*joined);
+        changedColumns.erase (joined);
+    }
+
+    changedColumns.push_back (area);
+}
+
+juce::Rectangle<int> StarCanvas::getPaintedArea (const Star& star) const
+{
+    // The picture at half size on the star; the line above it, which never
+    // reaches higher than just above the tine's foot.
+    const auto halfWidth = juce::jmax (getImageWidth (star.image) / 4.0f, trailHalfWidth);
+    const auto halfHeight = getImageHeight (star.image) / 4.0f;
+    const auto lineTop = juce::jmax (star.y - star.trailLength, star.anchorY - trailGap);
+    const auto top = juce::jmin (star.y - halfHeight, lineTop);
+    const auto left = (float) xOffset + star.x - halfWidth;
+    const auto area = juce::Rectangle<float>::leftTopRightBottom (left, top, left + 2.0f * halfWidth,
+                                                                  star.y + halfHeight);
+    return area.getSmallestIntegerContainer().expanded (paintMargin);
 }
 
 void StarCanvas::advanceAnimation()
@@ -153,17 +182,20 @@ void StarCanvas::advanceAnimation()
     if (! isVisible() || stars.empty())
         return;
 
-    auto minLeft = (float) getWidth();
-    auto maxRight = 0.0f;
+    // Where each star was and where it is now, gathered into one column per
+    // tine: every picture drawn afterwards is clipped against each
+    // rectangle of the repainted region, so a few tall ones cost far less
+    // than one for every star.
+    changedColumns.clear();
 
     for (auto& star : stars)
     {
+        const auto before = getPaintedArea (star);
         const auto v = star.rising ? -star.speed : star.speed;
         star.y += v;
         star.trailGradient.point1.y += v;
         star.trailGradient.point2.y += v;
-        minLeft = juce::jmin (star.left, minLeft);
-        maxRight = juce::jmax (star.right, maxRight);
+        addToColumns (before.getUnion (getPaintedArea (star)));
     }
 
     // Kept within one period: the sine repeats, and a phase that grew for
@@ -173,8 +205,8 @@ void StarCanvas::advanceAnimation()
     if (twinklePhase >= juce::MathConstants<float>::twoPi)
         twinklePhase -= juce::MathConstants<float>::twoPi;
 
-    if (maxRight - minLeft > 0.0f)
-        repaintStrip (minLeft, maxRight);
+    for (const auto& column : changedColumns)
+        repaint (column);
 
     stars.erase (std::remove_if (stars.begin(), stars.end(), [this] (const Star& star) { return isDone (star); }),
                  stars.end());
@@ -192,6 +224,9 @@ void StarCanvas::paint (juce::Graphics& g)
     // than just above the tine's foot.
     for (const auto& star : stars)
     {
+        if (! g.clipRegionIntersects (getPaintedArea (star)))
+            continue;
+
         g.setGradientFill (star.trailGradient);
 
         auto t = star.trailLength;
@@ -208,12 +243,19 @@ void StarCanvas::paint (juce::Graphics& g)
 
     for (const auto& star : stars)
     {
-        if (star.image == nullptr || ! star.image->isValid())
+        if (star.image == nullptr || ! star.image->isValid() || ! g.clipRegionIntersects (getPaintedArea (star)))
             continue;
 
         // Double-resolution artwork, drawn at half size centred on the star.
+        // Rising stars each climb at their own speed, so copies of them
+        // would rarely be met again.
         const auto w = (float) star.image->getWidth();
         const auto h = (float) star.image->getHeight();
-        drawImageStretched (g, *star.image, { (float) xOffset + star.x - w / 4.0f, star.y - h / 4.0f, w / 2.0f, h / 2.0f });
+        const juce::Rectangle<float> area ((float) xOffset + star.x - w / 4.0f, star.y - h / 4.0f, w / 2.0f, h / 2.0f);
+
+        if (star.rising)
+            drawImageStretched (g, *star.image, area);
+        else
+            fallingStarSprites.draw (g, *star.image, area, alpha);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/StarSprites.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -51,7 +53,7 @@ public:
     void addStar (juce::Point<float> position, juce::uint8 velocity, float trailLength,
                   bool rising, double riseSeconds);
 
-    /** One 16 ms step: moves the stars, repaints the strip they span and
+    /** One 16 ms step: moves the stars, repaints where each was and is, and
         drops those that are done. */
     void advanceAnimation();
 
@@ -66,7 +68,11 @@ public:
 private:
     float getStartY (bool rising, float anchorY) const;
     bool isDone (const Star& star) const;
-    void repaintStrip (float minLeft, float maxRight);
+    juce::Rectangle<int> getPaintedArea (const Star& star) const;
+    void addToColumns (juce::Rectangle<int> area);
+
+    StarSprites fallingStarSprites;
+    std::vector<juce::Rectangle<int>> changedColumns;   // one step's repaints, kept to reuse their storage
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StarCanvas)
 };

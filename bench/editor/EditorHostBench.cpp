@@ -1,23 +1,42 @@
-// The editor as a host runs it: how long the window takes to open, and how
-// much of one core the whole process uses while it is open, at rest and
-// while every tine vibrates under a sky of stars. Needs an X display: run
-// it under xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX".
+// The editor as a host runs it, with the host calling effEditIdle at 60 Hz:
+// the frames a second its window shows and the share of one core the whole
+// host process uses (audio included) while tines ring under a sky of
+// stars, while one tine rings and at rest, and the time from effEditOpen to
+// the first frame. Frames are counted from what reaches the X server, not
+// from paint calls.
 //
-//     EditorHostBench [PLUGIN]
+//     taskset -c 7 EditorHostBench [--plugin PATH] [--baseline PATH]
+//                                  [--rounds N] [--xvfb-core N]
+//
+// Every figure comes from a fresh process on a fresh Xvfb, once on a display
+// with GLX (Mesa's llvmpipe under Xvfb) and once without; rounds alternate
+// between the plug-in and the baseline build it is compared with, and the
+// table shows medians. The process sees the built artwork archive in a
+// private /opt of its own, as the editor tests do.
 
 #include "EditorSession.h"
 #include "VstHost.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+namespace fs = std::filesystem;
+
 namespace
 {
+//==============================================================================
+// One measuring process.
+
 double processCpuSeconds()
 {
     rusage usage {};
@@ -32,24 +51,56 @@ double median (std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-/** The share of one core the process used over a stretch of idling. */
-double coreShareWhileIdling (vsthost::EditorSession& editor, int milliseconds)
+struct Stretch
 {
-    const double before = processCpuSeconds();
-    editor.idle (milliseconds);
-    return (processCpuSeconds() - before) / (milliseconds / 1000.0);
-}
-} // namespace
+    double coreShare = 0.0;
+    double framesPerSecond = 0.0;
+};
 
-int main (int argc, char** argv)
+/** Idles the window for the time given, calling strike every strikeMs. */
+template <typename Strike>
+Stretch measure (vsthost::EditorSession& editor, int milliseconds, int strikeMs, Strike&& strike)
 {
-    const std::string path = argc > 1 ? argv[1] : LULLWICK_PLUGIN_PATH;
-    if (std::getenv ("DISPLAY") == nullptr)
+    const int framesBefore = editor.getFramesShown();
+    const double cpuBefore = processCpuSeconds();
+    const auto started = std::chrono::steady_clock::now();
+
+    for (int elapsed = 0; elapsed < milliseconds; elapsed += strikeMs)
     {
-        std::fprintf (stderr, "EditorHostBench needs an X display; run it under xvfb-run\n");
-        return 1;
+        strike();
+        editor.idle (std::min (strikeMs, milliseconds - elapsed));
     }
 
+    const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    return { (processCpuSeconds() - cpuBefore) / seconds, (editor.getFramesShown() - framesBefore) / seconds };
+}
+
+// Twenty tines spread over the comb, each struck every 0.8 s.
+constexpr int ringingTines = 20;
+constexpr int strikeEveryMs = 800;
+int ringingNote (int i) { return 31 + (i * 65) / (ringingTines - 1); }
+
+void strikeTwenty (vsthost::EditorSession& editor)
+{
+    for (int i = 0; i < ringingTines; ++i)
+        editor.playNote (ringingNote (i), 40 + (i * 37) % 80, 0.1);
+}
+
+std::unique_ptr<vsthost::EditorSession> openCounting (vsthost::Plugin& plugin, bool audio)
+{
+    vsthost::EditorOptions options;
+    options.countFrames = true;
+    options.renderAudio = audio;
+    std::string error;
+    auto editor = vsthost::EditorSession::open (plugin, options, error);
+    if (editor == nullptr)
+        std::fprintf (stderr, "%s\n", error.c_str());
+    return editor;
+}
+
+/** Prints one "key value" line per figure, for the parent to collect. */
+int runChild (const std::string& path)
+{
     std::string error;
     auto plugin = vsthost::Plugin::load (path, error);
     if (plugin == nullptr)
@@ -58,52 +109,201 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    std::vector<double> openTimes;
-    for (int i = 0; i < 5; ++i)
+    std::vector<double> firstFrames;
+    for (int i = 0; i < 3; ++i)
     {
-        auto editor = vsthost::EditorSession::open (*plugin, {}, error);
+        auto editor = openCounting (*plugin, false);
         if (editor == nullptr)
+            return 1;
+        for (int frame = 0; frame < 120 && editor->getFirstFrameMilliseconds() < 0.0; ++frame)
+            editor->idleFrames (1);
+        firstFrames.push_back (editor->getFirstFrameMilliseconds());
+        editor->close();
+    }
+    std::printf ("open %f\n", median (firstFrames));
+
+    {
+        auto editor = openCounting (*plugin, false);
+        if (editor == nullptr)
+            return 1;
+        editor->idle (1000);
+        std::printf ("rest %f\n", 100.0 * measure (*editor, 3000, 3000, [] {}).coreShare);
+        editor->close();
+    }
+
+    auto editor = openCounting (*plugin, true);
+    if (editor == nullptr)
+        return 1;
+
+    measure (*editor, 800, 800, [&] { editor->playNote (72, 100, 0.1); });
+    const auto oneTine = measure (*editor, 4000, strikeEveryMs, [&] { editor->playNote (72, 100, 0.1); });
+    std::printf ("one-cpu %f\none-fps %f\n", 100.0 * oneTine.coreShare, oneTine.framesPerSecond);
+    editor->idle (3500);
+
+    // The sky fills first: about 160 stars within two seconds, on the same
+    // tines, then the measured stretch adds some 25 a second while the
+    // first ones are still falling, so about 200 are alive on average.
+    int next = 0;
+    measure (*editor, 2000, 100, [&]
+    {
+        for (int i = 0; i < 8; ++i, ++next)
+            editor->playNote (ringingNote (next % ringingTines), 70, 0.05);
+    });
+    const auto busy = measure (*editor, 4000, strikeEveryMs, [&] { strikeTwenty (*editor); });
+    std::printf ("busy-cpu %f\nbusy-fps %f\n", 100.0 * busy.coreShare, busy.framesPerSecond);
+    editor->close();
+    return 0;
+}
+
+//==============================================================================
+// The parent: private /opt, the rounds and the table.
+
+bool givePrivateDataFolder (const fs::path& archive)
+{
+    const auto root = fs::temp_directory_path() / ("lullwick-bench-opt-" + std::to_string (::getpid()));
+    std::error_code error;
+    fs::create_directories (root / "Tarnholm" / "Lullwick" / "appdata", error);
+    fs::copy_file (archive, root / "Tarnholm" / "Lullwick" / "appdata" / "Assets.tha",
+                   fs::copy_options::overwrite_existing, error);
+    if (error)
+        return false;
+
+    if (::unshare (CLONE_NEWNS) != 0 && ::unshare (CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+
+    return ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount (root.c_str(), "/opt", nullptr, MS_BIND, nullptr) == 0;
+}
+
+int hostCore()
+{
+    cpu_set_t set;
+    CPU_ZERO (&set);
+    if (sched_getaffinity (0, sizeof (set), &set) != 0)
+        return -1;
+    for (size_t core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET (core, &set))
+            return (int) core;
+    return -1;
+}
+
+using Figures = std::map<std::string, double>;
+
+Figures runOnFreshDisplay (const std::string& self, const std::string& plugin, bool glx, int xvfbCore)
+{
+    const int core = hostCore();
+    std::string command;
+    if (xvfbCore >= 0)
+        command += "taskset -c " + std::to_string (xvfbCore) + " ";
+    command += std::string ("xvfb-run -a -s '-screen 0 1920x1080x24 ") + (glx ? "+" : "-") + "extension GLX' ";
+    if (core >= 0)
+        command += "taskset -c " + std::to_string (core) + " ";
+    command += "'" + self + "' --child --plugin '" + plugin + "'";
+
+    Figures figures;
+    FILE* pipe = ::popen (command.c_str(), "r");
+    if (pipe == nullptr)
+        return figures;
+
+    char key[64] {};
+    double value = 0.0;
+    while (std::fscanf (pipe, "%63s %lf", key, &value) == 2)
+        figures[key] = value;
+    ::pclose (pipe);
+    return figures;
+}
+
+struct Column
+{
+    std::string title;
+    std::string plugin;
+    bool glx = false;
+    std::vector<Figures> rounds;
+
+    double get (const std::string& key) const
+    {
+        std::vector<double> values;
+        for (const auto& round : rounds)
+            if (auto found = round.find (key); found != round.end())
+                values.push_back (found->second);
+        return values.empty() ? -1.0 : median (values);
+    }
+};
+
+void printTable (const std::vector<Column>& columns)
+{
+    std::printf ("\n%-44s", "host idle at 60 Hz, audio running");
+    for (const auto& column : columns)
+        std::printf (" | %-22s", column.title.c_str());
+    std::printf ("\n");
+
+    const auto row = [&] (const char* name, const char* cpuKey, const char* fpsKey)
+    {
+        std::printf ("%-44s", name);
+        for (const auto& column : columns)
         {
-            std::fprintf (stderr, "%s\n", error.c_str());
+            char cell[64];
+            if (fpsKey != nullptr)
+                std::snprintf (cell, sizeof (cell), "%5.1f %%, %4.1f frames/s", column.get (cpuKey), column.get (fpsKey));
+            else
+                std::snprintf (cell, sizeof (cell), "%5.1f", column.get (cpuKey));
+            std::printf (" | %-22s", cell);
+        }
+        std::printf ("\n");
+    };
+
+    row ("20 tines ringing, ~200 stars", "busy-cpu", "busy-fps");
+    row ("1 tine ringing", "one-cpu", "one-fps");
+    row ("at rest, no audio (% of a core)", "rest", nullptr);
+    row ("effEditOpen to first frame (ms)", "open", nullptr);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    std::string plugin = LULLWICK_PLUGIN_PATH, baseline;
+    int rounds = 3, xvfbCore = -1;
+    bool child = false;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--child")                        child = true;
+        else if (arg == "--plugin" && hasValue)      plugin = argv[++i];
+        else if (arg == "--baseline" && hasValue)    baseline = argv[++i];
+        else if (arg == "--rounds" && hasValue)      rounds = std::max (1, std::atoi (argv[++i]));
+        else if (arg == "--xvfb-core" && hasValue)   xvfbCore = std::atoi (argv[++i]);
+        else
+        {
+            std::fprintf (stderr, "usage: EditorHostBench [--plugin PATH] [--baseline PATH] [--rounds N] [--xvfb-core N]\n");
             return 1;
         }
-        openTimes.push_back (editor->getOpenMilliseconds());
-        editor->idleFrames (10);
-        editor->close();
-    }
-    std::printf ("editor open, median of 5:                     %8.1f ms\n", median (openTimes));
-
-    // At rest: no audio, no notes; only the window's own timer runs.
-    {
-        vsthost::EditorOptions quiet;
-        quiet.renderAudio = false;
-        auto editor = vsthost::EditorSession::open (*plugin, quiet, error);
-        editor->idle (1000);
-        std::printf ("window at rest, no audio:                      %8.1f %% of a core\n",
-                     100.0 * coreShareWhileIdling (*editor, 4000));
-        editor->close();
     }
 
-    // Busy: audio running, every tine struck again every half second and
-    // 200 more stars on their way, so all 66 vibrate with ~200 stars alive.
-    {
-        auto editor = vsthost::EditorSession::open (*plugin, {}, error);
-        editor->idle (1000);
-        std::printf ("window at rest, audio running:                 %8.1f %% of a core\n",
-                     100.0 * coreShareWhileIdling (*editor, 3000));
+    if (child)
+        return runChild (plugin);
 
-        double busy = 0.0;
-        const int rounds = 8;
-        for (int round = 0; round < rounds; ++round)
+    if (! givePrivateDataFolder (LULLWICK_ARTWORK_ARCHIVE))
+        std::fprintf (stderr, "no private /opt here: the window runs without its artwork\n");
+
+    const auto self = fs::canonical ("/proc/self/exe").string();
+    std::vector<Column> columns;
+    for (const auto& [name, path] : std::vector<std::pair<std::string, std::string>> { { "baseline", baseline }, { "plug-in", plugin } })
+    {
+        if (path.empty())
+            continue;
+        columns.push_back ({ name + ", Xvfb+GLX", path, true, {} });
+        columns.push_back ({ name + ", no GLX", path, false, {} });
+    }
+
+    for (int round = 0; round < rounds; ++round)
+        for (auto& column : columns)
         {
-            for (int note = 31; note <= 96; ++note)
-                editor->playNote (note, 40 + (note * 7) % 80, 0.2);
-            for (int star = 0; star < 134; ++star)
-                editor->playNote (31 + (star * 13) % 66, 30 + (star * 11) % 97, 0.05);
-            busy += coreShareWhileIdling (*editor, 500);
+            column.rounds.push_back (runOnFreshDisplay (self, column.plugin, column.glx, xvfbCore));
+            std::fprintf (stderr, "round %d of %d: %s done\n", round + 1, rounds, column.title.c_str());
         }
-        std::printf ("66 tines vibrating, ~200 stars, audio running: %8.1f %% of a core\n", 100.0 * busy / rounds);
-        editor->close();
-    }
+
+    printTable (columns);
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "core/assets/AssetArchive.h"
 #include "widgets/THParameterDelegate.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
@@ -111,6 +113,33 @@ inline juce::Image paintToImage (juce::Component& component)
     return image;
 }
 
+/** The pixels that differ between two frames of a component and lie outside
+    every one of areas: what a repaint of those areas would leave stale. */
+inline int countChangesOutside (const juce::Image& before, const juce::Image& after,
+                                const std::vector<juce::Rectangle<int>>& areas)
+{
+    int outside = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            if (before.getPixelAt (x, y) != after.getPixelAt (x, y)
+                && std::none_of (areas.begin(), areas.end(), [x, y] (auto area) { return area.contains (x, y); }))
+                ++outside;
+    return outside;
+}
+
+/** Paints a frame, runs step while recording the repaints it asks for,
+    paints the next frame and counts the changed pixels no repaint covers. */
+template <typename Step>
+int countStaleAfter (juce::Component& component, Step&& step, std::vector<juce::Rectangle<int>>& repainted)
+{
+    const auto before = paintToImage (component);
+    auto& repaints = recordRepaints (component);
+    step();
+    repainted = repaints.areas;
+    component.setCachedComponentImage (nullptr);
+    return countChangesOutside (before, paintToImage (component), repainted);
+}
+
 /** A software renderer that also records what is drawn, in the painted
     component's coordinates: filled rectangles and paths with their fill,
     and pictures with the area they land in and their opacity. */
@@ -143,7 +172,14 @@ public:
         juce::LowLevelGraphicsSoftwareRenderer::setOpacity (opacity);
     }
 
-    using juce::LowLevelGraphicsSoftwareRenderer::fillRect;
+    // A picture copied at the screen's pixel size is filled as a tiled
+    // image over whole pixels: it counts as a picture.
+    void fillRect (const juce::Rectangle<int>& area, bool replaceExistingContents) override
+    {
+        if (fill.isTiledImage())
+            pictures.push_back ({ area.toFloat(), fill.getOpacity() });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (area, replaceExistingContents);
+    }
 
     void fillRect (const juce::Rectangle<float>& area) override
     {

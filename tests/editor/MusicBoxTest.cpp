@@ -366,6 +366,26 @@ TEST_F (PaintedMusicBoxTest, AStruckTineStandsAtFullHeightThenGlowsAndShortens)
     EXPECT_TRUE (isClear (painted.getPixelAt (glowX + 30, 150)));
 }
 
+TEST_F (PaintedMusicBoxTest, ATickRepaintsTheTinesThatMovedAndNothingElse)
+{
+    TestArchive archive (allTinePictures());
+    box.loadTineImages (archive.get());
+    box.tines[7].strike();
+    box.tines[40].strike();
+
+    std::vector<juce::Rectangle<int>> repainted;
+    for (int tick = 0; tick < 12; ++tick)
+        EXPECT_EQ (countStaleAfter (box, [this] { box.advanceAnimation(); }, repainted), 0) << tick;
+
+    ASSERT_EQ (repainted.size(), 2u);
+    for (const auto& area : repainted)
+        EXPECT_LT (area.getWidth(), 20) << area.toString();
+
+    // The tick that brings a tine to rest repaints it at rest.
+    box.tines[40].phase = 0.999f;
+    EXPECT_EQ (countStaleAfter (box, [this] { box.advanceAnimation(); box.advanceAnimation(); }, repainted), 0);
+}
+
 TEST_F (PaintedMusicBoxTest, WithoutPicturesTheGlowFillsTheWholeHitArea)
 {
     TestArchive noPictures ({});

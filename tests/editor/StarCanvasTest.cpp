@@ -164,16 +164,40 @@ TEST_F (StarCanvasTest, RemovalKeepsTheOthersInOrder)
     EXPECT_EQ (canvas.stars[2].x, 50.0f);
 }
 
-TEST_F (StarCanvasTest, EachStepRepaintsOneStripUnderTheTines)
+TEST_F (StarCanvasTest, EachStepRepaintsWhereTheStarsWereAndAreAndNothingElse)
 {
     loadPictures();
-    auto& repaints = recordRepaints (canvas);
     addFalling (100.0f, 10); // 8 pixels wide
     addFalling (300.0f, 127); // 48 pixels wide
-    canvas.advanceAnimation();
+    addRising (500.0f, 2.0);
+    addRising (500.0f, 3.0);  // the same tine's column
+    for (int step = 0; step < 30; ++step)
+        canvas.advanceAnimation();
 
-    ASSERT_EQ (repaints.areas.size(), 1u);
-    EXPECT_EQ (repaints.areas[0], juce::Rectangle<int>::leftTopRightBottom (26 + 96 - 2, 191, 26 + 324 + 2, 583));
+    std::vector<juce::Rectangle<int>> repainted;
+    EXPECT_EQ (countStaleAfter (canvas, [this] { canvas.advanceAnimation(); }, repainted), 0);
+    ASSERT_FALSE (repainted.empty());
+
+    // Narrow columns, not the strip between them.
+    int covered = 0;
+    for (const auto& area : repainted)
+    {
+        EXPECT_LE (area.getWidth(), 48 + 6) << area.toString();
+        covered += area.getWidth() * area.getHeight();
+    }
+    EXPECT_LT (covered, canvas.getWidth() * (canvas.getHeight() - 191) / 4);
+}
+
+TEST_F (StarCanvasTest, AStarThatLeavesIsRepaintedAway)
+{
+    loadPictures();
+    addRising (200.0f, 2.0);
+    while (canvas.stars.size() == 1 && canvas.stars[0].y > 220.0f)
+        canvas.advanceAnimation();
+    ASSERT_EQ (canvas.stars.size(), 1u);
+
+    std::vector<juce::Rectangle<int>> repainted;
+    EXPECT_EQ (countStaleAfter (canvas, [this] { while (! canvas.stars.empty()) canvas.advanceAnimation(); }, repainted), 0);
 }
 
 TEST_F (StarCanvasTest, AStarWithoutPictureStillRepaintsItsLine)
@@ -183,7 +207,8 @@ TEST_F (StarCanvasTest, AStarWithoutPictureStillRepaintsItsLine)
     canvas.advanceAnimation();
 
     ASSERT_EQ (repaints.areas.size(), 1u);
-    const auto lineColumn = juce::Rectangle<int> (26 + 99, 191, 2, 1);
+    // The line hangs from just above the tine's foot down to the star.
+    const auto lineColumn = juce::Rectangle<int> (26 + 99, 210, 2, 4);
     EXPECT_TRUE (repaints.areas[0].contains (lineColumn)) << repaints.areas[0].toString();
 }
 

@@ -1,5 +1,6 @@
 #include "EditorSession.h"
 #include "BackgroundRenderer.h"
+#include "FrameCounter.h"
 #include "HostWindow.h"
 #include "Watchdog.h"
 #include "X11Display.h"
@@ -101,10 +102,19 @@ bool EditorSession::openEditor()
 
     plugin.setSizeWindowHandler ([this] (int w, int h) { return answerSizeRequest (w, h); });
 
+    editOpenCalled = Clock::now();
     if (! plugin.openEditor (window->getId()))
         return fail ("effEditOpen did not open the editor");
 
     editorOpen = true;
+
+    if (options.countFrames)
+    {
+        std::string error;
+        frameCounter = FrameCounter::open (window->getId(), error);
+        if (frameCounter == nullptr)
+            return fail (error);
+    }
 
     // Some editors know their final size only once open.
     if (plugin.getEditorRect (width, height))
@@ -195,7 +205,29 @@ void EditorSession::runFrame()
     const auto now = Clock::now();
     if (nextFrame < now)
         nextFrame = now;
-    std::this_thread::sleep_until (nextFrame);
+
+    if (frameCounter != nullptr)
+    {
+        frameCounter->watchNewWindows();
+        frameCounter->waitUntil (nextFrame);
+    }
+    else
+    {
+        std::this_thread::sleep_until (nextFrame);
+    }
+}
+
+int EditorSession::getFramesShown() const
+{
+    return frameCounter != nullptr ? frameCounter->getFrameCount() : 0;
+}
+
+double EditorSession::getFirstFrameMilliseconds() const
+{
+    if (frameCounter == nullptr || frameCounter->getFrameCount() == 0)
+        return -1.0;
+
+    return std::chrono::duration<double, std::milli> (frameCounter->getFrameTimes().front() - editOpenCalled).count();
 }
 
 bool EditorSession::idleFrames (int frames)
@@ -395,6 +427,7 @@ bool EditorSession::close()
 
     if (! pluginReleased)
         plugin.setSizeWindowHandler (nullptr);
+    frameCounter.reset();
     pointer.reset();
     window.reset();
     return wasOpen;

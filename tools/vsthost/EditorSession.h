@@ -27,6 +27,7 @@ namespace vsthost
 {
 
 class BackgroundRenderer;
+class FrameCounter;
 class HostWindow;
 class Watchdog;
 class X11Display;
@@ -49,6 +50,10 @@ struct EditorOptions
     double maxRecordedSeconds = 600.0;
 
     std::string windowTitle = "lullwick-vsthost";
+
+    /** Counts the frames the plug-in's window shows, from what reaches the
+        X server (see FrameCounter); off, the session never looks. */
+    bool countFrames = false;
 };
 
 class EditorSession
@@ -73,6 +78,11 @@ public:
 
     /** Wall-clock time from the first editor call to the plug-in's window showing. */
     double getOpenMilliseconds() const { return openMilliseconds; }
+
+    /** With countFrames: the frames the window has shown since effEditOpen,
+        and the time from effEditOpen to the first (-1 before it). */
+    int getFramesShown() const;
+    double getFirstFrameMilliseconds() const;
 
     /** The host's window now. */
     SizeRequest getWindowSize() const;
@@ -157,6 +167,8 @@ private:
     std::unique_ptr<HostWindow> window;
     std::unique_ptr<XTestPointer> pointer;
     std::unique_ptr<BackgroundRenderer> renderer;
+    std::unique_ptr<FrameCounter> frameCounter;
+    std::chrono::steady_clock::time_point editOpenCalled;
 
     SizeRequest editorRect;
     double openMilliseconds = 0.0;

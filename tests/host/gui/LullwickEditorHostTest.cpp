@@ -100,6 +100,48 @@ bool displayOffersOpenGL()
     return glx;
 }
 
+/** The windows the plug-in put inside its own: the framework draws OpenGL
+    into a child window, and draws in software straight into its own. */
+int countChildWindows (unsigned long window)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return -1;
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    const bool queried = XQueryTree (display, (Window) window, &root, &parent, &children, &count) != 0;
+    if (children != nullptr)
+        XFree (children);
+    XCloseDisplay (display);
+    return queried ? (int) count : -1;
+}
+
+/** Sets the renderer override for the plug-in loaded into this process,
+    and takes it away again. */
+class ScopedRendererOverride
+{
+public:
+    explicit ScopedRendererOverride (const char* renderer) { ::setenv ("LULLWICK_RENDERER", renderer, 1); }
+    ~ScopedRendererOverride() { ::unsetenv ("LULLWICK_RENDERER"); }
+};
+
+/** The share of pixels that differ by more than tolerance in some channel. */
+double shareDiffering (const vsthost::RgbImage& a, const vsthost::RgbImage& b, int tolerance)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixel (x, y), q = b.getPixel (x, y);
+            if (std::abs (p.red - q.red) > tolerance || std::abs (p.green - q.green) > tolerance
+                || std::abs (p.blue - q.blue) > tolerance)
+                ++differing;
+        }
+    return (double) differing / (a.getWidth() * a.getHeight());
+}
+
 /** The middle of tine i's metal, at a height every tine reaches, in window
     pixels of the normal layout. */
 std::pair<int, int> tinePoint (int i)
@@ -472,11 +514,66 @@ TEST_F (LullwickEditor, OpensTwiceInOneProcess)
 TEST_F (LullwickEditor, KnowsWhetherTheDisplayOffersOpenGL)
 {
     // Run once on a display with GLX and once without (see the test list);
-    // the window opens and draws either way.
+    // the window opens and draws either way. Where GLX is offered it is
+    // asked for, since the display's own rasteriser would not be chosen.
+    const ScopedRendererOverride openGL ("opengl");
     ASSERT_NE (open(), nullptr);
     ASSERT_TRUE (editor->idleFrames (10));
     const auto picture = editor->screenshot();
     keepPicture (picture, displayOffersOpenGL() ? "editor-opengl.png" : "editor-software.png");
     EXPECT_GT (picture.getPixel (300, 450).blue, 100);
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, DrawsInSoftwareWhereOpenGLWouldRunOnTheCpu)
+{
+    // Xvfb's GLX is Mesa's llvmpipe: the window draws the same picture in
+    // software, straight into its own window, and still plays.
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (20));
+    EXPECT_EQ (countChildWindows (editor->getPluginWindowId()), 0);
+    const auto software = editor->screenshot();
+    keepPicture (software, "editor-software-chosen.png");
+
+    editor->takeAudio();
+    const auto [x, y] = tinePoint (tineOfNote (60));
+    ASSERT_TRUE (editor->click (x, y));
+    EXPECT_EQ (audiocheck::findOnsets (takeLeft (600), rate).size(), 1u);
+    EXPECT_TRUE (closeAndUnload());
+
+    if (! displayOffersOpenGL())
+        return;
+
+    const ScopedRendererOverride openGL ("opengl");
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (20));
+    EXPECT_EQ (countChildWindows (editor->getPluginWindowId()), 1);
+    const auto drawnByOpenGL = editor->screenshot();
+    keepPicture (drawnByOpenGL, "editor-opengl-asked.png");
+
+    // The two renderers sample the pictures a little differently at their
+    // edges; everything else matches.
+    ASSERT_EQ (drawnByOpenGL.getWidth(), software.getWidth());
+    ASSERT_EQ (drawnByOpenGL.getHeight(), software.getHeight());
+    EXPECT_LT (shareDiffering (software, drawnByOpenGL, 8), 0.01);
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, TheRendererCanBeForced)
+{
+    {
+        const ScopedRendererOverride software ("software");
+        ASSERT_NE (open(), nullptr);
+        ASSERT_TRUE (editor->idleFrames (10));
+        EXPECT_EQ (countChildWindows (editor->getPluginWindowId()), 0);
+        EXPECT_TRUE (closeAndUnload());
+    }
+
+    // OpenGL where the display has GLX; without it a context would crash,
+    // so the window draws in software whatever was asked.
+    const ScopedRendererOverride openGL ("opengl");
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (10));
+    EXPECT_EQ (countChildWindows (editor->getPluginWindowId()), displayOffersOpenGL() ? 1 : 0);
     EXPECT_TRUE (closeAndUnload());
 }
