@@ -2,6 +2,7 @@
 
 #include "core/assets/AssetArchive.h"
 #include "editor/ImageDrawing.h"
+#include "editor/WindowLayout.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ constexpr int clickTolerance = 3;
 
 /** Presses left of this x select no row: only the right-hand part is the
     switch's column of positions. */
-constexpr int firstSelectingX = 89;
+constexpr int firstSelectingX = (int) WindowLayout::characterClickLeft;
 
 constexpr float switchSensitivity = 0.85f;
 } // namespace

@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr int musicBoxX = 26;
 constexpr int zoomListX = 25;
 constexpr int zoomListY = 30;
 constexpr int zoomListWidth = 80;
@@ -265,21 +264,22 @@ void LulloAudioProcessorEditor::resized()
     const int height = getLayoutHeight();
     content->setBounds ((getWidth() - windowWidth) / 2, (getHeight() - height) / 2, windowWidth, height);
 
-    characterSwitch.setBounds (374, 12, 140, 116);
-    roomSwitch.setBounds (537, 21, 97, 96);
-    roomSlider.setBounds (635, 6, 55, 113);
-    spaceSlider.setBounds (693, -5, 50, 124);
-    volumeKnob.setBounds (741, 14, 120, 110);
-    musicBox.setBounds (musicBoxX, 17, 828, 230);
-    starCanvas.setBounds (0, 17, windowWidth, height - 17);
-    starCanvas.xOffset = musicBoxX;
-    musicBoxOverlay.setBounds (0, 0, windowWidth, 210);
+    characterSwitch.setBounds (WindowLayout::characterSwitch.toNearestInt());
+    roomSwitch.setBounds (WindowLayout::roomSwitch.toNearestInt());
+    roomSlider.setBounds (WindowLayout::roomSlider.toNearestInt());
+    spaceSlider.setBounds (WindowLayout::spaceSlider.toNearestInt());
+    volumeKnob.setBounds (WindowLayout::volumeKnob.toNearestInt());
+    musicBox.setBounds (WindowLayout::musicBox.toNearestInt());
+    const int starCanvasTop = (int) WindowLayout::starCanvasTop;
+    starCanvas.setBounds (0, starCanvasTop, windowWidth, height - starCanvasTop);
+    starCanvas.xOffset = (int) combOriginX;
+    musicBoxOverlay.setBounds (WindowLayout::combOverlay.toNearestInt());
 
     // The overlay keeps the normal layout's size, cropped by the content in
     // the minified one.
     imageOverlay.setBounds (0, 0, getWidth(), juce::jmax (getHeight(), normalHeight));
 
-    windowZoom.zoomButton.setBounds (23, 8, 18, 18);
+    windowZoom.zoomButton.setBounds (WindowLayout::zoomButton.toNearestInt());
     const auto listHeight = (int) ((float) windowZoom.list.items.size() * windowZoom.list.style.rowHeight
                                    + 2.0f * windowZoom.list.cornerSize);
     windowZoom.list.setBounds (zoomListX, zoomListY, zoomListWidth, listHeight);

@@ -12,6 +12,7 @@
 #include "editor/SpaceSlider.h"
 #include "editor/StarCanvas.h"
 #include "editor/VolumeKnob.h"
+#include "editor/WindowLayout.h"
 #include "widgets/THBackground.h"
 #include "widgets/THParameterDelegate.h"
 #include "widgets/THTooltip.h"
@@ -47,8 +48,8 @@ class LulloAudioProcessorEditor : public juce::AudioProcessorEditor,
                                   public THParameterDelegate
 {
 public:
-    static constexpr int windowWidth = 880;
-    static constexpr int normalHeight = 600;
+    static constexpr int windowWidth = WindowLayout::contentWidth;
+    static constexpr int normalHeight = WindowLayout::contentHeight;
     static constexpr int minifiedHeight = 260;
     static constexpr int timerMilliseconds = 16;
 

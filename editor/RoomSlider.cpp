@@ -1,11 +1,12 @@
 #include "editor/RoomSlider.h"
 
 #include "editor/ImageDrawing.h"
+#include "editor/WindowLayout.h"
 
 namespace
 {
-constexpr float capX = 12.0f;
-constexpr float capMargin = 10.0f;
+constexpr float capX = WindowLayout::faderCapInset;
+constexpr float capMargin = WindowLayout::faderCapMargin;
 } // namespace
 
 RoomSlider::RoomSlider() = default;

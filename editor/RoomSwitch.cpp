@@ -1,13 +1,11 @@
 #include "editor/RoomSwitch.h"
 
 #include "editor/ImageDrawing.h"
+#include "editor/WindowLayout.h"
 
 namespace
 {
-const juce::Rectangle<float> boxBounds[RoomSwitch::numBoxes] = {
-    { 0.8f, 38.5f, 57.0f, 57.0f },   // small room
-    { 23.1f, 0.5f, 73.5f, 73.0f },   // large room
-};
+const juce::Rectangle<float> boxBounds[RoomSwitch::numBoxes] = { WindowLayout::smallBox, WindowLayout::largeBox };
 
 constexpr float lowestDimming = 0.2f;
 constexpr float dimmingRange = 0.3f;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "core/engine/NoteRange.h"
+
 #include <array>
+
+/** Where the comb's own pixels start in the window's content. */
+inline constexpr float combOriginX = 26.0f;
+inline constexpr float combOriginY = 17.0f;
 
 /** A tine of the comb: its outline in the comb's pixels, and the x of the
     cell its tip picture stands in. Every outline reaches down to y 230,
@@ -13,7 +19,7 @@ struct TineOutline
 
 /** The 66 tines, lowest note (MIDI 31) first; the values are those of the
     artwork, rounded to single precision. */
-inline constexpr std::array<TineOutline, 66> tineOutlines {{
+inline constexpr std::array<TineOutline, NoteRange::numNotes> tineOutlines {{
     //  cell x  x          y          width      height        note
     { 0.0f,   0.0f,      41.8794f,  10.6682f,  188.121f  },   // 31
     { 12.0f,  12.6562f,  45.418f,   10.5704f,  184.582f  },   // 32

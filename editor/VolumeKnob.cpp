@@ -2,13 +2,14 @@
 
 #include "editor/ImageDrawing.h"
 #include "editor/ValueDot.h"
+#include "editor/WindowLayout.h"
 
 #include <cmath>
 
 namespace
 {
 /** The dot rides on a circle of this radius around the centre. */
-constexpr float dotCircleRadius = 42.0f;
+constexpr float dotCircleRadius = WindowLayout::knobRadius;
 
 const juce::Colour ringStartColour (0x80ffffff);
 const juce::Colour ringEndColour (0xffffffff);

@@ -5,7 +5,7 @@
 #include "tools/artgen/PanelArt.h"
 #include "tools/artgen/StarArt.h"
 #include "tools/artgen/TineGeometry.h"
-#include "tools/artgen/WindowLayout.h"
+#include "editor/WindowLayout.h"
 
 ArtworkCatalogue::ArtworkCatalogue (const ArtFonts& fonts)
 {

@@ -3,7 +3,7 @@
 #include "tools/artgen/NoiseSource.h"
 #include "tools/artgen/SoftShadow.h"
 #include "tools/artgen/TineGeometry.h"
-#include "tools/artgen/WindowLayout.h"
+#include "editor/WindowLayout.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "tools/artgen/PanelArt.h"
 
 #include "tools/artgen/SoftShadow.h"
-#include "tools/artgen/WindowLayout.h"
+#include "editor/WindowLayout.h"
 
 #include <cmath>
 

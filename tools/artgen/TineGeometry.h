@@ -20,8 +20,8 @@ namespace TineGeometry
 inline constexpr int numTines = NoteRange::numNotes;
 
 /** The comb component's position inside the content. */
-inline constexpr float combX = 26.0f;
-inline constexpr float combY = 17.0f;
+inline constexpr float combX = combOriginX;
+inline constexpr float combY = combOriginY;
 
 /** Tip cells: 13 x 20 content pixels, ending on the tines' free ends. */
 inline constexpr float cellWidth = 13.0f;

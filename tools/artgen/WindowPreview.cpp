@@ -1,7 +1,7 @@
 #include "tools/artgen/WindowPreview.h"
 
 #include "tools/artgen/TineGeometry.h"
-#include "tools/artgen/WindowLayout.h"
+#include "editor/WindowLayout.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #include "tests/support/ScopedDataRoot.h"
 #include "tools/artgen/CombArt.h"
 #include "tools/artgen/TineGeometry.h"
-#include "tools/artgen/WindowLayout.h"
+#include "editor/WindowLayout.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "editor/TineOutlines.h"
+
 #include <juce_graphics/juce_graphics.h>
 
-/** The editor's layout in content pixels (the 880 x 600 area that holds every
-    component), as far as the artwork has to line up with it. The pictures are
-    made at twice these sizes; a picture's pixel (px, py) lands on content
-    (origin + (px, py) / 2). */
+/** The window's layout in content pixels (the 880 x 600 area that holds every
+    component): where the editor places its controls and where the artwork
+    generator draws them, so the pictures line up with the controls. The
+    pictures are made at twice these sizes; a picture's pixel (px, py) lands
+    on content (origin + (px, py) / 2). */
 namespace WindowLayout
 {
 inline constexpr float scale = 2.0f;
@@ -24,6 +27,11 @@ inline const juce::Rectangle<float> roomSlider { 635.0f, 6.0f, 55.0f, 113.0f };
 inline const juce::Rectangle<float> spaceSlider { 693.0f, -5.0f, 50.0f, 124.0f };
 inline const juce::Rectangle<float> volumeKnob { 741.0f, 14.0f, 120.0f, 110.0f };
 inline const juce::Rectangle<float> zoomButton { 23.0f, 8.0f, 18.0f, 18.0f };
+
+/** The comb, and the star canvas below the comb's top, to the content's
+    bottom. */
+inline const juce::Rectangle<float> musicBox { combOriginX, combOriginY, 828.0f, 230.0f };
+inline constexpr float starCanvasTop = 17.0f;
 inline constexpr float zoomImageSize = 16.0f;
 
 /** The room switch's two boxes, in the switch's own pixels: the small box is
