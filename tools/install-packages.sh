@@ -7,7 +7,7 @@ packages=(
     juce-modules-source fst-dev
     libflac-dev libvorbis-dev libogg-dev
     libasound2-dev libfreetype-dev libcurl4-openssl-dev libgl-dev
-    libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
+    libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxdamage-dev
     libjpeg-dev libpng-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev

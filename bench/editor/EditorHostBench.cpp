@@ -15,6 +15,7 @@
 // private /opt of its own, as the editor tests do.
 
 #include "EditorSession.h"
+#include "PrivateOpt.h"
 #include "VstHost.h"
 
 #include <sched.h>
@@ -158,23 +159,6 @@ int runChild (const std::string& path)
 //==============================================================================
 // The parent: private /opt, the rounds and the table.
 
-bool givePrivateDataFolder (const fs::path& archive)
-{
-    const auto root = fs::temp_directory_path() / ("lullwick-bench-opt-" + std::to_string (::getpid()));
-    std::error_code error;
-    fs::create_directories (root / "Tarnholm" / "Lullwick" / "appdata", error);
-    fs::copy_file (archive, root / "Tarnholm" / "Lullwick" / "appdata" / "Assets.tha",
-                   fs::copy_options::overwrite_existing, error);
-    if (error)
-        return false;
-
-    if (::unshare (CLONE_NEWNS) != 0 && ::unshare (CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        return false;
-
-    return ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-        && ::mount (root.c_str(), "/opt", nullptr, MS_BIND, nullptr) == 0;
-}
-
 int hostCore()
 {
     cpu_set_t set;
@@ -284,7 +268,8 @@ int main (int argc, char** argv)
     if (child)
         return runChild (plugin);
 
-    if (! givePrivateDataFolder (LULLWICK_ARTWORK_ARCHIVE))
+    const auto dataRoot = fs::temp_directory_path() / ("lullwick-bench-opt-" + std::to_string (::getpid()));
+    if (! vsthost::bindPrivateOptWithArchive (dataRoot, LULLWICK_ARTWORK_ARCHIVE))
         std::fprintf (stderr, "no private /opt here: the window runs without its artwork\n");
 
     const auto self = fs::canonical ("/proc/self/exe").string();

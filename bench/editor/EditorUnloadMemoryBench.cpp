@@ -14,6 +14,7 @@
 // --keep-loaded loads it once and only opens and closes the window.
 
 #include "EditorSession.h"
+#include "PrivateOpt.h"
 #include "VstHost.h"
 
 #include <sched.h>
@@ -36,37 +37,9 @@ constexpr int warmUpCycles = 10;
 
 constexpr int framesWithEditorOpen = 30;
 
-double residentMegabytes()
-{
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-    while (std::getline (status, line))
-        if (line.rfind ("VmRSS:", 0) == 0)
-            return std::atof (line.c_str() + 6) / 1024.0;
-    return 0.0;
-}
 
 namespace fs = std::filesystem;
 
-/** A private /opt for this process, made in root, holding the built
-    archive where the plug-in looks for it; false when the process may not
-    have one. */
-bool usePrivateDataFolder (const fs::path& root)
-{
-    const fs::path appdata = root / "Tarnholm" / "Lullwick" / "appdata";
-
-    std::error_code error;
-    fs::create_directories (appdata, error);
-    fs::copy_file (LULLWICK_ARTWORK_ARCHIVE, appdata / "Assets.tha", fs::copy_options::overwrite_existing, error);
-    if (error)
-        return false;
-
-    if (::unshare (CLONE_NEWNS) != 0 && ::unshare (CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        return false;
-
-    return ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-        && ::mount (root.c_str(), "/opt", nullptr, MS_BIND, nullptr) == 0;
-}
 
 std::unique_ptr<vsthost::Plugin> loadPlugin (const std::string& path)
 {
@@ -152,7 +125,7 @@ int main (int argc, char** argv)
         fs::path path;
     } removeDataRoot { dataRoot };
 
-    if (! usePrivateDataFolder (dataRoot))
+    if (! vsthost::bindPrivateOptWithArchive (dataRoot, LULLWICK_ARTWORK_ARCHIVE))
     {
         std::fprintf (stderr, "EditorUnloadMemoryBench needs a mount namespace of its own for the pictures\n");
         return 1;
@@ -166,7 +139,7 @@ int main (int argc, char** argv)
     if (keepLoaded && (keptPlugin = loadPlugin (path)) == nullptr)
         return 1;
 
-    std::vector<double> resident { residentMegabytes() };
+    std::vector<double> resident { vsthost::residentMegabytes() };
     for (int cycle = 1; cycle <= cycles; ++cycle)
     {
         const bool ran = keptPlugin != nullptr ? openWindow (*keptPlugin) != nullptr
@@ -174,7 +147,7 @@ int main (int argc, char** argv)
         if (! ran)
             return 1;
 
-        resident.push_back (residentMegabytes());
+        resident.push_back (vsthost::residentMegabytes());
         std::printf ("cycle %2d: %7.1f MB resident\n", cycle, resident.back());
         std::fflush (stdout);
     }

@@ -7,6 +7,7 @@
 // without; --gtest_repeat makes a longer run.
 
 #include "EditorHostFixture.h"
+#include "PrivateOpt.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -29,15 +30,6 @@ constexpr int warmUpCycles = 8;
 // about 15 MB.
 constexpr double allowedGrowthPerCycleMegabytes = 5.0;
 
-double residentMegabytes()
-{
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-    while (std::getline (status, line))
-        if (line.rfind ("VmRSS:", 0) == 0)
-            return std::atof (line.c_str() + 6) / 1024.0;
-    return 0.0;
-}
 
 /** Sets an environment variable while it lives, and puts back what was there. */
 class ScopedEnvironment
@@ -67,19 +59,25 @@ private:
 class LullwickEditorLifetime : public EditorHostTest
 {
 protected:
-    /** Loads the plug-in, opens its window with audio running and unloads
-        it with the window still open; false, with a failure, when a step fails. */
-    bool unloadWithEditorOpen()
+    /** Loads the plug-in and opens its window with audio running for a few
+        frames; null, with a failure, when a step fails. */
+    vsthost::EditorSession* openForAFewFrames()
     {
         auto* session = openEditor();
-        if (session == nullptr)
-            return false;
-
-        if (! session->idleFrames (framesWithEditorOpen))
+        if (session != nullptr && ! session->idleFrames (framesWithEditorOpen))
         {
             ADD_FAILURE() << session->getLastError();
-            return false;
+            return nullptr;
         }
+        return session;
+    }
+
+    /** Opens the window, then unloads the plug-in with the window still open. */
+    bool unloadWithEditorOpen()
+    {
+        auto* session = openForAFewFrames();
+        if (session == nullptr)
+            return false;
 
         session->leaveEditorToUnload();
         plugin.reset();
@@ -87,20 +85,10 @@ protected:
         return true;
     }
 
-    /** Loads the plug-in, opens its window, closes it and unloads the plug-in. */
+    /** Opens the window, closes it and unloads the plug-in. */
     bool openAndCloseOnce()
     {
-        auto* session = openEditor();
-        if (session == nullptr)
-            return false;
-
-        if (! session->idleFrames (framesWithEditorOpen))
-        {
-            ADD_FAILURE() << session->getLastError();
-            return false;
-        }
-
-        return closeAndUnload();
+        return openForAFewFrames() != nullptr && closeAndUnload();
     }
 };
 
@@ -133,10 +121,10 @@ TEST_F (LullwickEditorLifetime, EachLoadWithTheWindowOpenedLeavesTheProcessNoBig
         SCOPED_TRACE ("cycle " + std::to_string (cycle));
         ASSERT_TRUE (openAndCloseOnce());
         if (cycle == warmUpCycles)
-            afterWarmUp = residentMegabytes();
+            afterWarmUp = vsthost::residentMegabytes();
     }
 
-    const double perCycle = (residentMegabytes() - afterWarmUp) / (memoryCycles - warmUpCycles);
+    const double perCycle = (vsthost::residentMegabytes() - afterWarmUp) / (memoryCycles - warmUpCycles);
     std::printf ("resident memory grew %.2f MB a cycle after the first %d\n", perCycle, warmUpCycles);
     EXPECT_LT (perCycle, allowedGrowthPerCycleMegabytes);
 }

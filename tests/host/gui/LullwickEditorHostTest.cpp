@@ -3,6 +3,7 @@
 // controls tell the host, and its zoom and minified layout.
 
 #include "EditorHostFixture.h"
+#include "PrivateOpt.h"
 #include "tests/host/AudioAnalysis.h"
 #include "tools/artgen/TineGeometry.h"
 
@@ -44,11 +45,7 @@ public:
         fs::create_directories (userDataHome);
         ::setenv ("XDG_DATA_HOME", userDataHome.c_str(), 1);
 
-        if (::unshare (CLONE_NEWNS) != 0 && ::unshare (CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return;
-
-        ready = ::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-             && ::mount (root.c_str(), "/opt", nullptr, MS_BIND, nullptr) == 0;
+        ready = vsthost::bindPrivateOpt (root);
     }
 
     void TearDown() override
