@@ -9,10 +9,10 @@ build="$root/build/release"
 
 bash "$root/tools/install-packages.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# The release preset of CMakePresets.json builds into $build.
 # LullwickArtworkArchive packs resources/artwork into $build/Assets.tha,
 # which install-appdata.sh installs below.
-cmake --build "$build" --target Lullwick_VST lullwick-vsthost LullwickArtworkArchive
+(cd "$root" && cmake --preset release && cmake --build --preset release --target Lullwick_VST lullwick-vsthost LullwickArtworkArchive)
 
 if [ "$(id -u)" -eq 0 ]; then
     destination=/usr/lib/lxvst
