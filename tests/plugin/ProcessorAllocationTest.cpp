@@ -3,9 +3,8 @@
 // the aligned forms) are replaced for the whole test program by versions that
 // count and then call glibc's own allocator; operator new and delete reach
 // them through the standard library. Only calls on a thread that has switched
-// counting on are counted, so the framework's background threads (the
-// convolution's loader) and the host-side work of the test do not disturb the
-// figure.
+// counting on are counted, so the framework's background threads and the
+// host-side work of the test do not disturb the figure.
 //
 // AddressSanitizer brings its own allocator, which a program must not
 // replace: in the sanitiser build the scenarios still run, under its checks,
