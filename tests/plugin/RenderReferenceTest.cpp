@@ -368,13 +368,14 @@ void load (ConvolutionRoom& convolution, int room, const juce::dsp::ProcessSpec&
     convolution.prepare (spec);
 }
 
-/** The room's stereo output for a mono input, in the reference's blocks. */
+/** The room's output, on a stereo or a mono bus, for the same input on
+    every channel, in the reference's blocks. */
 template <typename Room>
-juce::AudioBuffer<float> renderRoom (Room& room, const std::vector<float>& input)
+juce::AudioBuffer<float> renderRoom (Room& room, const std::vector<float>& input, int numChannels)
 {
-    juce::AudioBuffer<float> output (2, (int) input.size());
+    juce::AudioBuffer<float> output (numChannels, (int) input.size());
 
-    for (int channel = 0; channel < 2; ++channel)
+    for (int channel = 0; channel < numChannels; ++channel)
         output.copyFrom (channel, 0, input.data(), (int) input.size());
 
     int blockIndex = 0;
@@ -398,31 +399,37 @@ juce::AudioBuffer<float> renderRoom (Room& room, const std::vector<float>& input
     return output;
 }
 
+std::string nameOf (const Configuration& configuration)
+{
+    return std::to_string ((int) configuration.sampleRate) + (configuration.mono ? " Hz mono" : " Hz stereo");
+}
+
 /** How far, in dB of the framework room's peak, the rooms may move from it. */
 constexpr float roomBoundDecibels = -100.0f;
 } // namespace
 
 TEST (RenderReference, TheRoomsSoundAsTheFrameworksConvolutionUpToItsRounding)
 {
-    for (const double sampleRate : { 44100.0, 96000.0 })
+    for (const auto& configuration : configurations)
     {
         std::vector<float> voices;
-        render ({ sampleRate, false }, Path::voicesOnly, &voices);
-        const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) preparedBlockSize, 2 };
+        render (configuration, Path::voicesOnly, &voices);
+        const juce::dsp::ProcessSpec spec { configuration.sampleRate, (juce::uint32) preparedBlockSize, 2 };
+        const int numChannels = configuration.mono ? 1 : 2;
 
         for (int room = 0; room < 2; ++room)
         {
-            const auto name = std::to_string ((int) sampleRate) + " Hz, room " + std::to_string (room);
+            const auto name = nameOf (configuration) + ", room " + std::to_string (room);
             juce::dsp::Convolution framework;
             ConvolutionRoom ours;
             load (framework, room, spec);
             load (ours, room, spec);
-            const auto expected = renderRoom (framework, voices);
-            const auto actual = renderRoom (ours, voices);
+            const auto expected = renderRoom (framework, voices, numChannels);
+            const auto actual = renderRoom (ours, voices, numChannels);
 
             float peak = 0.0f, largest = 0.0f;
 
-            for (int channel = 0; channel < 2; ++channel)
+            for (int channel = 0; channel < numChannels; ++channel)
             {
                 peak = std::max (peak, expected.getMagnitude (channel, 0, expected.getNumSamples()));
 
@@ -460,7 +467,7 @@ TEST (RenderReference, TheProcessorRendersTheCommittedReferenceBitForBit)
     {
         const auto& actual = renderings[c];
         const auto& expected = reference[c];
-        const auto name = std::to_string ((int) configurations[c].sampleRate) + (configurations[c].mono ? " Hz mono" : " Hz stereo");
+        const auto name = nameOf (configurations[c]);
 
         ASSERT_EQ (actual.numChannels, expected.numChannels) << name;
         ASSERT_EQ (actual.hashes.size(), expected.hashes.size()) << name;
