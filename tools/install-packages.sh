@@ -9,6 +9,7 @@ packages=(
     libasound2-dev libfreetype-dev libcurl4-openssl-dev libgl-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxdamage-dev
     libjpeg-dev libpng-dev zlib1g-dev
+    libfftw3-dev         # the rooms' transforms (libfftw3f)
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     dragonfly-reverb-vst

@@ -102,11 +102,7 @@ void LulloAudioProcessor::loadImpulseResponses()
         if (bytes == nullptr || size <= 0)
             continue;
 
-        rooms[room].loadImpulseResponse (bytes, (size_t) size,
-                                         juce::dsp::Convolution::Stereo::yes,
-                                         juce::dsp::Convolution::Trim::no,
-                                         0,
-                                         juce::dsp::Convolution::Normalise::yes);
+        rooms[room].loadImpulseResponse (bytes, (size_t) size);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engine/LulloSynth.h"
+#include "core/plugin/ConvolutionRoom.h"
 #include "core/plugin/MidiMessageFifo.h"
 #include "core/plugin/ParameterTable.h"
 #include "core/assets/SettingsStore.h"
@@ -114,7 +115,7 @@ public:
     std::shared_ptr<const TineSounds> tineSounds;
 
     LulloSynth synth;
-    std::array<juce::dsp::Convolution, 2> rooms;
+    std::array<ConvolutionRoom, 2> rooms;
     int currentRoom = -1;
     juce::dsp::DryWetMixer<float> roomMixer;
     juce::dsp::Gain<float> roomGain;

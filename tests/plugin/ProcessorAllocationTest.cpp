@@ -3,9 +3,8 @@
 // the aligned forms) are replaced for the whole test program by versions that
 // count and then call glibc's own allocator; operator new and delete reach
 // them through the standard library. Only calls on a thread that has switched
-// counting on are counted, so the framework's background threads (the
-// convolution's loader) and the host-side work of the test do not disturb the
-// figure.
+// counting on are counted, so the framework's background threads and the
+// host-side work of the test do not disturb the figure.
 //
 // AddressSanitizer brings its own allocator, which a program must not
 // replace: in the sanitiser build the scenarios still run, under its checks,
@@ -321,6 +320,48 @@ TEST (ProcessorAllocation, RenderingAllocatesNothingOnTheAudioThread)
         GTEST_SKIP() << noCountingReason;
 
     EXPECT_EQ (calls, 0);
+}
+
+TEST (ProcessorAllocation, LongRunsInEachRoomAllocateNothingOnTheAudioThread)
+{
+    // A room's largest partitions come due only every few thousand samples,
+    // and a Room switch starts them over: each room plays uninterrupted here,
+    // long enough for every partition of its response to be transformed, at
+    // both rates and in ragged blocks.
+    for (const double sampleRate : { 44100.0, 96000.0 })
+    {
+        for (int room = 0; room < 2; ++room)
+        {
+            auto processor = processortest::makePrepared (sampleRate, 512);
+            processortest::setParameter (*processor, roomParameter, (float) room);
+            processortest::setParameter (*processor, roomMixParameter, 0.5f);
+
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+            AllocationCounter counter;
+
+            for (int i = 0; i < 120; ++i)
+            {
+                midi.clear();
+
+                if (i == 0)
+                    for (int note = 31; note <= 96; ++note)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90), note);
+
+                buffer.setSize (2, i % 5 == 4 ? 129 : 512, false, false, true);
+                const AllocationCounter::Scope counting;
+                processor->processBlock (buffer, midi);
+            }
+
+            EXPECT_GT (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f);
+
+            if (AllocationCounter::isAvailable())
+                EXPECT_EQ (counter.get(), 0) << sampleRate << " Hz, room " << room;
+        }
+    }
+
+    if (! AllocationCounter::isAvailable())
+        GTEST_SKIP() << noCountingReason;
 }
 
 TEST (ProcessorAllocation, CombNotesAreAddedUnderTheLockWithoutAllocating)

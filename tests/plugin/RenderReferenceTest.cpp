@@ -13,8 +13,21 @@
 // Every block of every channel is stored as a 64-bit hash of its samples'
 // bits, and some blocks also in full, so that a failure reports how far off it
 // is. LULLWICK_WRITE_RENDER_REFERENCE=1 rewrites the file from this build.
+//
+// A second test holds the rooms to the sound they first had: each room, fed
+// the voices of the same performance, is rendered through the framework's own
+// convolution (a uniform partition, its response resampled and normalised on
+// its loading thread) and through ConvolutionRoom, and the largest difference
+// is bounded against the rendering's peak. The two differ only in the float
+// convolution's rounding; the reference cannot drift further from that sound
+// without this test seeing it.
 
 #include "ProcessorTestHelpers.h"
+
+#include "core/engine/SampleMap.h"
+#include "core/plugin/ConvolutionRoom.h"
+
+#include <BinaryData.h>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +36,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef LULLWICK_PLUGIN_TEST_DATA
@@ -157,7 +171,21 @@ struct Rendering
     std::vector<FullBlock> fullBlocks;
 };
 
-Rendering render (const Configuration& configuration)
+/** What a rendering holds: the whole processor, or the voices alone (the
+    rooms and the reverb send kept at 0), which is what the rooms hear. */
+enum class Path
+{
+    wholeProcessor,
+    voicesOnly
+};
+
+bool isRoomOrSend (int parameter)
+{
+    return parameter == roomMixParameter || parameter == spaceParameter;
+}
+
+Rendering render (const Configuration& configuration, Path path = Path::wholeProcessor,
+                  std::vector<float>* firstChannel = nullptr)
 {
     auto processor = makePrepared (configuration.sampleRate, preparedBlockSize, configuration.mono);
     const int numChannels = processor->getTotalNumOutputChannels();
@@ -187,7 +215,9 @@ Rendering render (const Configuration& configuration)
             if (sample >= start + length)
                 break;
 
-            if (events[next].parameter >= 0)
+            if (events[next].parameter >= 0 && path == Path::voicesOnly && isRoomOrSend (events[next].parameter))
+                setParameter (*processor, (ParameterIndex) events[next].parameter, 0.0f);
+            else if (events[next].parameter >= 0)
                 setParameter (*processor, (ParameterIndex) events[next].parameter, events[next].value);
             else
                 midi.addEvent (events[next].message, juce::jmax (0, sample - start));
@@ -195,6 +225,9 @@ Rendering render (const Configuration& configuration)
 
         processor->processBlock (block, midi);
         result.blockStarts.push_back (start);
+
+        if (firstChannel != nullptr)
+            firstChannel->insert (firstChannel->end(), block.getReadPointer (0), block.getReadPointer (0) + length);
 
         for (int channel = 0; channel < numChannels; ++channel)
             result.hashes.push_back (hashOf (block.getReadPointer (channel), length));
@@ -306,7 +339,112 @@ float largestDifference (const std::vector<float>& a, const std::vector<float>& 
 
     return largest;
 }
+//==============================================================================
+void load (juce::dsp::Convolution& convolution, int room, const juce::dsp::ProcessSpec& spec)
+{
+    int size = 0;
+    const auto* bytes = BinaryData::getNamedResource (impulseResponseResourceName (room).toRawUTF8(), size);
+    convolution.loadImpulseResponse (bytes, (size_t) size, juce::dsp::Convolution::Stereo::yes,
+                                     juce::dsp::Convolution::Trim::no, 0, juce::dsp::Convolution::Normalise::yes);
+
+    // The framework loads the response on a thread of its own; a prepare
+    // once it is there makes the engine from it.
+    for (int attempt = 0; attempt < 500; ++attempt)
+    {
+        convolution.prepare (spec);
+
+        if (convolution.getCurrentIRSize() > 1)
+            break;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+}
+
+void load (ConvolutionRoom& convolution, int room, const juce::dsp::ProcessSpec& spec)
+{
+    int size = 0;
+    const auto* bytes = BinaryData::getNamedResource (impulseResponseResourceName (room).toRawUTF8(), size);
+    convolution.loadImpulseResponse (bytes, (size_t) size);
+    convolution.prepare (spec);
+}
+
+/** The room's output, on a stereo or a mono bus, for the same input on
+    every channel, in the reference's blocks. */
+template <typename Room>
+juce::AudioBuffer<float> renderRoom (Room& room, const std::vector<float>& input, int numChannels)
+{
+    juce::AudioBuffer<float> output (numChannels, (int) input.size());
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        output.copyFrom (channel, 0, input.data(), (int) input.size());
+
+    int blockIndex = 0;
+
+    for (int start = 0; start < output.getNumSamples(); ++blockIndex)
+    {
+        const int length = juce::jmin (blockLengths[(size_t) blockIndex % std::size (blockLengths)], output.getNumSamples() - start);
+        auto block = juce::dsp::AudioBlock<float> (output).getSubBlock ((size_t) start, (size_t) length);
+
+        // The rooms are prepared for preparedBlockSize; longer host blocks
+        // reach them in sections, as the processor hands them over.
+        for (size_t done = 0; done < block.getNumSamples(); done += (size_t) preparedBlockSize)
+        {
+            auto section = block.getSubBlock (done, juce::jmin ((size_t) preparedBlockSize, block.getNumSamples() - done));
+            room.process (juce::dsp::ProcessContextReplacing<float> (section));
+        }
+
+        start += length;
+    }
+
+    return output;
+}
+
+std::string nameOf (const Configuration& configuration)
+{
+    return std::to_string ((int) configuration.sampleRate) + (configuration.mono ? " Hz mono" : " Hz stereo");
+}
+
+/** How far, in dB of the framework room's peak, the rooms may move from it. */
+constexpr float roomBoundDecibels = -100.0f;
 } // namespace
+
+TEST (RenderReference, TheRoomsSoundAsTheFrameworksConvolutionUpToItsRounding)
+{
+    for (const auto& configuration : configurations)
+    {
+        std::vector<float> voices;
+        render (configuration, Path::voicesOnly, &voices);
+        const juce::dsp::ProcessSpec spec { configuration.sampleRate, (juce::uint32) preparedBlockSize, 2 };
+        const int numChannels = configuration.mono ? 1 : 2;
+
+        for (int room = 0; room < 2; ++room)
+        {
+            const auto name = nameOf (configuration) + ", room " + std::to_string (room);
+            juce::dsp::Convolution framework;
+            ConvolutionRoom ours;
+            load (framework, room, spec);
+            load (ours, room, spec);
+            const auto expected = renderRoom (framework, voices, numChannels);
+            const auto actual = renderRoom (ours, voices, numChannels);
+
+            float peak = 0.0f, largest = 0.0f;
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                peak = std::max (peak, expected.getMagnitude (channel, 0, expected.getNumSamples()));
+
+                for (int i = 0; i < expected.getNumSamples(); ++i)
+                    largest = std::max (largest, std::abs (expected.getSample (channel, i) - actual.getSample (channel, i)));
+            }
+
+            // A silent rendering would pass any bound.
+            ASSERT_GT (peak, 0.01f) << name;
+            EXPECT_LE (largest, peak * juce::Decibels::decibelsToGain (roomBoundDecibels, -200.0f))
+                << name << ": largest difference " << largest << ", "
+                << juce::Decibels::gainToDecibels (largest / peak, -200.0f) << " dB of the peak " << peak;
+        }
+    }
+}
 
 TEST (RenderReference, TheProcessorRendersTheCommittedReferenceBitForBit)
 {
@@ -329,7 +467,7 @@ TEST (RenderReference, TheProcessorRendersTheCommittedReferenceBitForBit)
     {
         const auto& actual = renderings[c];
         const auto& expected = reference[c];
-        const auto name = std::to_string ((int) configurations[c].sampleRate) + (configurations[c].mono ? " Hz mono" : " Hz stereo");
+        const auto name = nameOf (configurations[c]);
 
         ASSERT_EQ (actual.numChannels, expected.numChannels) << name;
         ASSERT_EQ (actual.hashes.size(), expected.hashes.size()) << name;
