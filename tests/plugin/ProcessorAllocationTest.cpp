@@ -6,9 +6,9 @@
 // counting on are counted, so the framework's background threads and the
 // host-side work of the test do not disturb the figure.
 //
-// AddressSanitizer brings its own allocator, which a program must not
-// replace: in the sanitiser build the scenarios still run, under its checks,
-// but the counts are skipped.
+// AddressSanitizer and ThreadSanitizer bring their own allocator, which a
+// program must not replace: in the sanitiser builds the scenarios still run,
+// under their checks, but the counts are skipped.
 
 #include "ProcessorTestHelpers.h"
 
@@ -20,10 +20,10 @@
 #include <new>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define LULLWICK_COUNTS_ALLOCATIONS 0
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
   #define LULLWICK_COUNTS_ALLOCATIONS 0
  #endif
 #endif
@@ -44,7 +44,7 @@ inline void noteAllocatorCall() noexcept
 }
 
 constexpr const char* noCountingReason =
-    "AddressSanitizer supplies its own malloc and free, which this program must not replace; "
+    "the sanitiser supplies its own malloc and free, which this program must not replace; "
     "the plain build counts the allocations";
 
 /** Counts the allocator calls made on this thread, over any number of
