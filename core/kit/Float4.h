@@ -139,6 +139,18 @@ inline void splitStereo (const Float4& v, Float4& left, Float4& right) noexcept
 /** (a[0], a[1], b[0], b[1]): the left pair from a, the right pair from b. */
 inline Float4 joinStereo (const Float4& a, const Float4& b) noexcept { return _mm_movelh_ps (a.v, b.v); }
 
+/** Two complex numbers in each register, interleaved as (re, im, re, im):
+    their products, pair by pair, as (ar br - ai bi, ar bi + ai br), each
+    part one product and one sum, unfused. */
+inline Float4 multiplyComplexPairs (const Float4& a, const Float4& b) noexcept
+{
+    const __m128 aReal = _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (2, 2, 0, 0));
+    const __m128 aImag = _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (3, 3, 1, 1));
+    const __m128 bSwapped = _mm_shuffle_ps (b.v, b.v, _MM_SHUFFLE (2, 3, 0, 1));
+    const __m128 signs = _mm_set_ps (1.0f, -1.0f, 1.0f, -1.0f);
+    return _mm_add_ps (_mm_mul_ps (aReal, b.v), _mm_mul_ps (signs, _mm_mul_ps (aImag, bSwapped)));
+}
+
 /** (v[1], v[2], v[3], v[0]). */
 inline Float4 rotateLanes (const Float4& v) noexcept { return _mm_shuffle_ps (v.v, v.v, _MM_SHUFFLE (0, 3, 2, 1)); }
 

@@ -1,10 +1,10 @@
 #include "core/kit/PartitionedConvolver.h"
+#include "core/kit/Float4.h"
 
 #include <fftw3.h>
 
 #include <algorithm>
 #include <array>
-#include <emmintrin.h>
 #include <mutex>
 #include <new>
 
@@ -130,21 +130,17 @@ private:
 };
 
 /** result = base + a * b, bin by bin, for spectra of interleaved complex
-    values; numFloats is a multiple of four. result may be base. */
+    values in aligned arrays; numFloats is a multiple of four. result may be
+    base. */
 void multiplyAdd (float* result, const float* base, const float* a, const float* b, int numFloats) noexcept
 {
-    const __m128 signs = _mm_set_ps (1.0f, -1.0f, 1.0f, -1.0f);
+    const auto* x = reinterpret_cast<const Float4*> (a);
+    const auto* y = reinterpret_cast<const Float4*> (b);
+    const auto* sum = reinterpret_cast<const Float4*> (base);
+    auto* out = reinterpret_cast<Float4*> (result);
 
-    for (int i = 0; i < numFloats; i += 4)
-    {
-        const __m128 x = _mm_load_ps (a + i);
-        const __m128 y = _mm_load_ps (b + i);
-        const __m128 xReal = _mm_shuffle_ps (x, x, _MM_SHUFFLE (2, 2, 0, 0));
-        const __m128 xImag = _mm_shuffle_ps (x, x, _MM_SHUFFLE (3, 3, 1, 1));
-        const __m128 ySwapped = _mm_shuffle_ps (y, y, _MM_SHUFFLE (2, 3, 0, 1));
-        const __m128 product = _mm_add_ps (_mm_mul_ps (xReal, y), _mm_mul_ps (signs, _mm_mul_ps (xImag, ySwapped)));
-        _mm_store_ps (result + i, _mm_add_ps (_mm_load_ps (base + i), product));
-    }
+    for (int i = 0; i < numFloats / 4; ++i)
+        out[i] = sum[i] + multiplyComplexPairs (x[i], y[i]);
 }
 
 fftwf_complex* asComplex (float* floats) noexcept { return reinterpret_cast<fftwf_complex*> (floats); }
@@ -233,7 +229,7 @@ bool PartitionedConvolver::buildStages (int length, int headSize)
 
     for (int s = 0; s < count; ++s)
     {
-        auto& stage = stages[s];
+        auto& stage = stages[(size_t) s];
         stage.partitionSize = layout[(size_t) s].partitionSize;
         stage.offset = layout[(size_t) s].offset;
         stage.numPartitions = layout[(size_t) s].numPartitions;
@@ -264,7 +260,7 @@ bool PartitionedConvolver::prepare (const float* const* response, int channels, 
     if (buffers == nullptr)
         return false;
 
-    const auto& last = stages[numStages - 1];
+    const auto& last = stages[(size_t) (numStages - 1)];
     buffers->spectrum = allocateFloats (last.spectrumFloats);
     buffers->time = allocateFloats (2 * last.partitionSize);
 
@@ -280,7 +276,7 @@ bool PartitionedConvolver::prepare (const float* const* response, int channels, 
 
     for (int s = 0; s < numStages; ++s)
     {
-        auto& stage = stages[s];
+        auto& stage = stages[(size_t) s];
         const int fftSize = 2 * stage.partitionSize;
 
         if (! PlanCache::instance().plansFor (fftSize, stage.forward, stage.inverse))
@@ -332,7 +328,7 @@ void PartitionedConvolver::reset() noexcept
 
     for (int s = 0; s < numStages; ++s)
     {
-        auto& stage = stages[s];
+        auto& stage = stages[(size_t) s];
         stage.filled = 0;
         stage.newest = 0;
 
@@ -376,7 +372,7 @@ void PartitionedConvolver::process (const float* input, float* const* outputs, i
         // The input is taken before any output is written: they may share.
         for (int s = 0; s < numStages; ++s)
         {
-            auto& stage = stages[s];
+            auto& stage = stages[(size_t) s];
             std::copy_n (input + done, count, stage.frame.get() + stage.partitionSize + stage.filled);
             stage.filled += count;
         }
@@ -393,8 +389,8 @@ void PartitionedConvolver::process (const float* input, float* const* outputs, i
             completeHeadBlock (written);
 
         for (int s = 1; s < numStages; ++s)
-            if (stages[s].filled == stages[s].partitionSize)
-                completeTailBlock (stages[s], written);
+            if (stages[(size_t) s].filled == stages[(size_t) s].partitionSize)
+                completeTailBlock (stages[(size_t) s], written);
 
         done += count;
     }

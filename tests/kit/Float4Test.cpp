@@ -170,6 +170,28 @@ TEST (Float4Arithmetic, NegationAndMultiplyAddFollowTheInstructions)
     EXPECT_EQ (laneBitsOf (half4() + quarter4() + point707x4()), laneBitsOf (splat (0.5f + 0.25f + 0.707f)));
 }
 
+TEST (Float4Arithmetic, ComplexPairsMultiplyAsTheScalarFormula)
+{
+    struct Case { float ar, ai, br, bi; };
+    const Case cases[] = {
+        { 1.0f, 0.0f, 0.0f, 1.0f },           // 1 * i
+        { 0.0f, 1.0f, 0.0f, 1.0f },           // i * i = -1
+        { 0.3f, -1.7f, 2.5f, 0.125f },
+        { -1.0e-20f, 3.0e20f, 7.0f, -1.0e-3f },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The same pair in both halves, against its conjugate in the other.
+        const auto product = lanesOf (multiplyComplexPairs (make (c.ar, c.ai, c.ar, -c.ai), make (c.br, c.bi, c.br, c.bi)));
+        const float expected[] = { c.ar * c.br - c.ai * c.bi, c.ar * c.bi + c.ai * c.br,
+                                   c.ar * c.br + c.ai * c.bi, c.ar * c.bi - c.ai * c.br };
+
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ (product[k], expected[k]) << c.ar << " " << c.ai << " lane " << k;
+    }
+}
+
 TEST (Float4Arithmetic, TruncateGoesTowardZeroThroughAnInteger)
 {
     EXPECT_EQ (laneBitsOf (truncate4 (opaque (make (2.9f, -2.9f, -0.5f, 1.0e10f)))),

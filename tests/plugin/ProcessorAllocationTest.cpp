@@ -356,7 +356,9 @@ TEST (ProcessorAllocation, LongRunsInEachRoomAllocateNothingOnTheAudioThread)
             EXPECT_GT (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f);
 
             if (AllocationCounter::isAvailable())
+            {
                 EXPECT_EQ (counter.get(), 0) << sampleRate << " Hz, room " << room;
+            }
         }
     }
 
