@@ -134,13 +134,11 @@ private:
     base. */
 void multiplyAdd (float* result, const float* base, const float* a, const float* b, int numFloats) noexcept
 {
-    const auto* x = reinterpret_cast<const Float4*> (a);
-    const auto* y = reinterpret_cast<const Float4*> (b);
-    const auto* sum = reinterpret_cast<const Float4*> (base);
-    auto* out = reinterpret_cast<Float4*> (result);
-
-    for (int i = 0; i < numFloats / 4; ++i)
-        out[i] = sum[i] + multiplyComplexPairs (x[i], y[i]);
+    for (int i = 0; i < numFloats; i += 4)
+    {
+        const Float4 sum = _mm_load_ps (base + i) + multiplyComplexPairs (_mm_load_ps (a + i), _mm_load_ps (b + i));
+        _mm_store_ps (result + i, sum.v);
+    }
 }
 
 fftwf_complex* asComplex (float* floats) noexcept { return reinterpret_cast<fftwf_complex*> (floats); }
