@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: the unit and end-to-end tests in
-# Release, then the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzzers for a bounded time.
+# Release, then the plug-in and the same tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, then the fuzzers for a bounded time.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

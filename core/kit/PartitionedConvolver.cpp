@@ -3,6 +3,8 @@
 
 #include <fftw3.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
 #include <mutex>
@@ -62,6 +64,8 @@ public:
         return cache;
     }
 
+    PlanCache() { keepFftwLoaded(); }
+
     /** The forward and inverse plans of a transform of fftSize (a power of
         two) samples; false when they could not be made. */
     bool plansFor (int fftSize, fftwf_plan& forward, fftwf_plan& inverse)
@@ -86,6 +90,18 @@ public:
     }
 
 private:
+    /** FFTW keeps its planner, and all it has learnt, inside its library for
+        the rest of the process. Where this code is a plug-in that the host
+        unloads, FFTW's library would go with it and take the planner's
+        memory out of every reach, a little more lost with every load; kept
+        loaded, the next load plans with the same planner. */
+    static void keepFftwLoaded()
+    {
+        Dl_info library {};
+        if (dladdr (reinterpret_cast<void*> (&fftwf_execute), &library) != 0 && library.dli_fname != nullptr)
+            dlopen (library.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+
     struct PlanPair
     {
         fftwf_plan forward = nullptr;

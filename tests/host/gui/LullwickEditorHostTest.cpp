@@ -223,6 +223,15 @@ protected:
 
     static constexpr double rate = 44100.0;
 };
+
+/** The tests that may draw through OpenGL, on the display's own GL. The
+    graphics driver and the framework's GLX code keep a few small
+    allocations for good (the driver's strings, a visual list), which a
+    leak check reports once the library has gone; the test list runs these
+    without that one check. */
+class LullwickEditorOnOpenGL : public LullwickEditor
+{
+};
 } // namespace
 
 TEST_F (LullwickEditor, OpensAtItsSizeShowingTheArtworkAndTheVersion)
@@ -508,7 +517,7 @@ TEST_F (LullwickEditor, OpensTwiceInOneProcess)
     }
 }
 
-TEST_F (LullwickEditor, KnowsWhetherTheDisplayOffersOpenGL)
+TEST_F (LullwickEditorOnOpenGL, KnowsWhetherTheDisplayOffersOpenGL)
 {
     // Run once on a display with GLX and once without (see the test list);
     // the window opens and draws either way. Where GLX is offered it is
@@ -522,7 +531,7 @@ TEST_F (LullwickEditor, KnowsWhetherTheDisplayOffersOpenGL)
     EXPECT_TRUE (closeAndUnload());
 }
 
-TEST_F (LullwickEditor, DrawsInSoftwareWhereOpenGLWouldRunOnTheCpu)
+TEST_F (LullwickEditorOnOpenGL, DrawsInSoftwareWhereOpenGLWouldRunOnTheCpu)
 {
     // Xvfb's GLX is Mesa's llvmpipe: the window draws the same picture in
     // software, straight into its own window, and still plays.
@@ -556,7 +565,7 @@ TEST_F (LullwickEditor, DrawsInSoftwareWhereOpenGLWouldRunOnTheCpu)
     EXPECT_TRUE (closeAndUnload());
 }
 
-TEST_F (LullwickEditor, TheRendererCanBeForced)
+TEST_F (LullwickEditorOnOpenGL, TheRendererCanBeForced)
 {
     {
         const ScopedRendererOverride software ("software");
