@@ -1,4 +1,5 @@
 #include "core/plugin/VstCallGuards.h"
+#include "core/plugin/HostIdleCalls.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
@@ -110,6 +111,12 @@ VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr v
 
     if (opcode == effString2Parameter && ! readsAsFiniteValue (ptr))
         return 0;
+
+    if (opcode == effEditIdle)
+    {
+        const HostIdleCalls::Scope idleCall;
+        return dispatcher (effect, opcode, index, value, ptr, opt);
+    }
 
     return dispatcher (effect, opcode, index, value, ptr, opt);
 }
