@@ -1,5 +1,6 @@
 #include "core/plugin/LulloAudioProcessor.h"
 #include "core/plugin/MillisecondStamps.h"
+#include "core/plugin/TimeOrderedMidi.h"
 
 #include "core/engine/LulloVoice.h"
 #include "core/engine/SampleMap.h"
@@ -276,12 +277,14 @@ void LulloAudioProcessor::copyShortMessages (const juce::MidiBuffer& source, juc
     // the notes after it start on the same samples.
     static constexpr juce::uint8 emptySysEx[] = { 0xf0, 0xf7 };
 
+    // The source is in time order, and so is what is copied: each event goes
+    // to the end.
     for (const auto event : source)
     {
         if (event.numBytes <= maxPassedMessageBytes)
-            destination.addEvent (event.data, event.numBytes, event.samplePosition);
+            TimeOrderedMidi::append (destination, event.data, event.numBytes, event.samplePosition);
         else
-            destination.addEvent (emptySysEx, (int) sizeof (emptySysEx), event.samplePosition);
+            TimeOrderedMidi::append (destination, emptySysEx, (int) sizeof (emptySysEx), event.samplePosition);
     }
 }
 
@@ -367,7 +370,7 @@ void LulloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
             {
                 const int length = juce::jmin (preparedBlockSize, numSamples - start);
                 sectionMidi.clear();
-                sectionMidi.addEvents (blockMidi, start, length, 0);
+                TimeOrderedMidi::appendRange (sectionMidi, blockMidi, start, length, 0);
                 renderSection (buffer, sectionMidi, start, length);
             }
         }

@@ -152,6 +152,8 @@ private:
     float getNormalisedValue (ParameterIndex index) const;
     int getChoiceIndex (ParameterIndex index) const;
 
+    /** Copies source into the empty destination, a long message replaced by
+        an empty system-exclusive one, in time linear in the events. */
     static void copyShortMessages (const juce::MidiBuffer& source, juce::MidiBuffer& destination);
     void readModWheel (const juce::MidiBuffer& midi);
     void handCharacterToVoices();

@@ -1,4 +1,5 @@
 #include "core/plugin/VstCallGuards.h"
+#include "core/plugin/GuardedEffects.h"
 #include "core/plugin/HostIdleCalls.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
@@ -6,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 static_assert (std::is_same_v<VstHostCallback, audioMasterCallback>);
@@ -19,9 +21,13 @@ std::atomic<AEffectProcessProc> wrapperProcessReplacing { nullptr };
 std::atomic<AEffectProcessDoubleProc> wrapperProcessDoubleReplacing { nullptr };
 std::atomic<AEffectSetParameterProc> wrapperSetParameter { nullptr };
 
-// A list with bad entries reaches the wrapper in pieces of at most this many
-// good ones, each in a list on the stack: the wrapper adds each piece to the
-// block's events, so the pieces together are the whole list without them.
+//==============================================================================
+// Events
+
+// A list with entries the wrapper must not see reaches it in pieces of at
+// most this many of the others, each in a list on the stack: the wrapper adds
+// each piece to the block's events, so the pieces together are the whole
+// list without them.
 constexpr int eventsPerPiece = 64;
 
 // The interface's list with room for one piece: its count and the
@@ -33,23 +39,19 @@ struct EventPiece
     VstEvent* events[eventsPerPiece] {};
 };
 
-/** False for a null entry, and for a SysEx event whose data cannot be read. */
-bool isReadable (const VstEvent* event)
+/** False for a null entry and for every system-exclusive event. The
+    instrument reads no system-exclusive data, and the framework keeps a
+    message's size in 16 bits: one of 65,530 bytes or more wraps it, and
+    the wrapper's copy then never ends or reads past the block's events. */
+bool reachesWrapper (const VstEvent* event)
 {
-    if (event == nullptr)
-        return false;
-
-    if (event->type != kVstSysExType)
-        return true;
-
-    const auto* sysex = reinterpret_cast<const VstMidiSysexEvent*> (event);
-    return sysex->dumpBytes > 0 && sysex->sysexDump != nullptr;
+    return event != nullptr && event->type != kVstSysExType;
 }
 
-bool allReadable (const VstEvents& list)
+bool allReachWrapper (const VstEvents& list)
 {
     for (int i = 0; i < list.numEvents; ++i)
-        if (! isReadable (list.events[i]))
+        if (! reachesWrapper (list.events[i]))
             return false;
     return true;
 }
@@ -59,14 +61,14 @@ VstIntPtr forwardEvents (AEffect* effect, VstEvents* list, AEffectDispatcherProc
     return dispatcher (effect, effProcessEvents, 0, 0, list, 0.0f);
 }
 
-VstIntPtr forwardReadableEvents (AEffect* effect, const VstEvents& list, AEffectDispatcherProc dispatcher)
+VstIntPtr forwardEventsThatReachWrapper (AEffect* effect, const VstEvents& list, AEffectDispatcherProc dispatcher)
 {
     EventPiece piece;
     VstIntPtr answer = 0;
 
     for (int i = 0; i < list.numEvents; ++i)
     {
-        if (! isReadable (list.events[i]))
+        if (! reachesWrapper (list.events[i]))
             continue;
 
         piece.events[piece.numEvents++] = list.events[i];
@@ -83,16 +85,31 @@ VstIntPtr forwardReadableEvents (AEffect* effect, const VstEvents& list, AEffect
     return answer;
 }
 
-VstIntPtr guardedProcessEvents (AEffect* effect, VstEvents* list, AEffectDispatcherProc dispatcher)
+VstIntPtr passEvents (AEffect* effect, VstEvents* list, AEffectDispatcherProc dispatcher)
 {
     if (list == nullptr || list->numEvents < 0)
         return 0;
 
-    if (allReadable (*list))
+    if (allReachWrapper (*list))
         return forwardEvents (effect, list, dispatcher);
 
-    return forwardReadableEvents (effect, *list, dispatcher);
+    return forwardEventsThatReachWrapper (effect, *list, dispatcher);
 }
+
+VstIntPtr guardedProcessEvents (AEffect* effect, VstEvents* list, AEffectDispatcherProc dispatcher)
+{
+    auto* guarded = GuardedEffects::find (effect);
+    if (guarded == nullptr)
+        return passEvents (effect, list, dispatcher);
+
+    // The wrapper's event buffer is made anew when the host resumes the
+    // effect: events for a block that will not play go nowhere meanwhile.
+    const ProcessingGate::Block block (guarded->processing);
+    return block.mayProcess() ? passEvents (effect, list, dispatcher) : 0;
+}
+
+//==============================================================================
+// Other dispatcher calls
 
 /** False for a text that the framework would read as a number that is not
     finite as a float ("nan", "inf", "1e39"): it would store that as the
@@ -102,24 +119,116 @@ bool readsAsFiniteValue (const void* text)
     return text == nullptr || std::isfinite ((float) std::strtod (static_cast<const char*> (text), nullptr));
 }
 
+/** True for a call that the wrapper answers by reading or writing through a
+    pointer the host left null. */
+bool needsMissingPointer (int opcode, VstIntPtr value, const void* ptr)
+{
+    switch (opcode)
+    {
+        case effEditGetRect:
+        case effGetChunk:
+        case effGetInputProperties:
+        case effGetOutputProperties:
+        case effCanDo:
+            return ptr == nullptr;
+
+        case effGetSpeakerArrangement:
+            return ptr == nullptr || value == 0;
+
+        default:
+            return false;
+    }
+}
+
+constexpr VstInt32 fourCharacters (const char (&text)[5])
+{
+    return (VstInt32) (((uint32_t) (uint8_t) text[0] << 24) | ((uint32_t) (uint8_t) text[1] << 16)
+                       | ((uint32_t) (uint8_t) text[2] << 8) | (uint32_t) (uint8_t) text[3]);
+}
+
+/** Hosts scale a window by 1 to 4; the wrapper takes any factor, and one far
+    outside that makes a picture of the window's area times the factor, or
+    a window of no size. */
+constexpr float smallestContentScale = 0.25f;
+constexpr float largestContentScale = 8.0f;
+
+/** True for the vendor call by which a host sets the window's scale, with a
+    factor that is not a number or lies outside any sound scale. */
+bool setsUnusableContentScale (int index, VstIntPtr value, float factor)
+{
+    const bool setsContentScale = index == fourCharacters ("PreS") && value == fourCharacters ("AeCs");
+    return setsContentScale && ! (factor >= smallestContentScale && factor <= largestContentScale);
+}
+
+VstIntPtr suspendOrResume (AEffect* effect, VstIntPtr value, AEffectDispatcherProc dispatcher)
+{
+    auto* guarded = GuardedEffects::find (effect);
+
+    if (guarded == nullptr)
+        return dispatcher (effect, effMainsChanged, 0, value, nullptr, 0.0f);
+
+    // Blocks stop before the wrapper frees what they use, and start again
+    // only once it has made it anew.
+    if (value == 0)
+    {
+        guarded->processing.close();
+        return dispatcher (effect, effMainsChanged, 0, value, nullptr, 0.0f);
+    }
+
+    const auto answer = dispatcher (effect, effMainsChanged, 0, value, nullptr, 0.0f);
+    guarded->processing.open();
+    return answer;
+}
+
+VstIntPtr closeEffect (AEffect* effect, AEffectDispatcherProc dispatcher)
+{
+    if (auto* guarded = GuardedEffects::find (effect))
+        guarded->processing.close();
+
+    const auto answer = dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
+    GuardedEffects::remove (effect);
+    return answer;
+}
+
 VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
     const auto dispatcher = wrapperDispatcher.load (std::memory_order_relaxed);
 
-    if (opcode == effProcessEvents)
-        return guardedProcessEvents (effect, static_cast<VstEvents*> (ptr), dispatcher);
+    switch (opcode)
+    {
+        case effProcessEvents:
+            return guardedProcessEvents (effect, static_cast<VstEvents*> (ptr), dispatcher);
+
+        case effMainsChanged:
+            return suspendOrResume (effect, value, dispatcher);
+
+        case effClose:
+            return closeEffect (effect, dispatcher);
+
+        case effEditIdle:
+        {
+            const HostIdleCalls::Scope idleCall;
+            return dispatcher (effect, opcode, index, value, ptr, opt);
+        }
+
+        default:
+            break;
+    }
+
+    if (needsMissingPointer (opcode, value, ptr))
+        return 0;
 
     if (opcode == effString2Parameter && ! readsAsFiniteValue (ptr))
         return 0;
 
-    if (opcode == effEditIdle)
-    {
-        const HostIdleCalls::Scope idleCall;
-        return dispatcher (effect, opcode, index, value, ptr, opt);
-    }
+    if (opcode == effVendorSpecific && setsUnusableContentScale (index, value, opt))
+        return 0;
 
     return dispatcher (effect, opcode, index, value, ptr, opt);
 }
+
+//==============================================================================
+// Processing
 
 /** True when the wrapper can process these buffers: a frame count that is
     not negative and an array for every side that has channels. */
@@ -130,10 +239,35 @@ bool buffersAreUsable (const AEffect* effect, const void* inputs, const void* ou
         && (outputs != nullptr || effect->numOutputs == 0);
 }
 
+void writeSilence (const AEffect* effect, float** outputs, int numFrames)
+{
+    for (int c = 0; c < effect->numOutputs; ++c)
+        if (outputs[c] != nullptr)
+            std::memset (outputs[c], 0, (size_t) numFrames * sizeof (float));
+}
+
 void guardedProcessReplacing (AEffect* effect, float** inputs, float** outputs, int numFrames)
 {
-    if (buffersAreUsable (effect, inputs, outputs, numFrames))
-        wrapperProcessReplacing.load (std::memory_order_relaxed) (effect, inputs, outputs, numFrames);
+    if (! buffersAreUsable (effect, inputs, outputs, numFrames))
+        return;
+
+    const auto process = wrapperProcessReplacing.load (std::memory_order_relaxed);
+    auto* guarded = GuardedEffects::find (effect);
+
+    if (guarded == nullptr)
+    {
+        process (effect, inputs, outputs, numFrames);
+        return;
+    }
+
+    const ProcessingGate::Block block (guarded->processing);
+
+    if (! block.mayProcess())
+        writeSilence (effect, outputs, numFrames);
+    else if (guarded->spareOutputs.areNeeded (outputs))
+        guarded->spareOutputs.process (effect, process, inputs, outputs, numFrames);
+    else
+        process (effect, inputs, outputs, numFrames);
 }
 
 void guardedProcessDoubleReplacing (AEffect* effect, double** inputs, double** outputs, int numFrames)
@@ -174,6 +308,9 @@ AEffect* guardVstCalls (AEffect* effect)
         || ! keepWrapperProc (wrapperProcessDoubleReplacing, effect->processDoubleReplacing)
         || ! keepWrapperProc (wrapperSetParameter, effect->setParameter))
         return effect;
+
+    // Without its record the effect still has every guard that needs none.
+    GuardedEffects::add (effect, effect->numInputs, effect->numOutputs);
 
     effect->dispatcher = guardedDispatcher;
     effect->processReplacing = guardedProcessReplacing;

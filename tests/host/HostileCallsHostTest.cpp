@@ -3,6 +3,9 @@
 // as if it had not been made: the render around it stays bit for bit.
 
 #include "VstHost.h"
+#include "Watchdog.h"
+
+#include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,30 @@ const HostileCall hostileCalls[] = {
       } },
     { "processDoubleReplacing (null, null, 0)",
       [] (vsthost::Plugin& p) { p.processDoubleReplacing (nullptr, nullptr, 0); } },
+    { "effEditGetRect with a null pointer",
+      [] (vsthost::Plugin& p) { EXPECT_EQ (p.dispatch (effEditGetRect), 0); } },
+    { "effGetChunk with a null pointer",
+      [] (vsthost::Plugin& p) { EXPECT_EQ (p.dispatch (effGetChunk), 0); } },
+    { "effGetInputProperties with a null pointer",
+      [] (vsthost::Plugin& p) { EXPECT_EQ (p.dispatch (effGetInputProperties), 0); } },
+    { "effGetOutputProperties with a null pointer",
+      [] (vsthost::Plugin& p) { EXPECT_EQ (p.dispatch (effGetOutputProperties), 0); } },
+    { "effCanDo with a null pointer",
+      [] (vsthost::Plugin& p) { EXPECT_EQ (p.dispatch (effCanDo), 0); } },
+    { "effGetSpeakerArrangement with null pointers",
+      [] (vsthost::Plugin& p) { EXPECT_EQ (p.dispatch (effGetSpeakerArrangement), 0); } },
+    { "effGetSpeakerArrangement with a null output pointer",
+      [] (vsthost::Plugin& p)
+      {
+          VstSpeakerArrangement* input = nullptr;
+          EXPECT_EQ (p.dispatch (effGetSpeakerArrangement, 0, (intptr_t) &input, nullptr), 0);
+      } },
+    { "effGetSpeakerArrangement with a null input pointer",
+      [] (vsthost::Plugin& p)
+      {
+          VstSpeakerArrangement* output = nullptr;
+          EXPECT_EQ (p.dispatch (effGetSpeakerArrangement, 0, 0, &output), 0);
+      } },
     { "processDoubleReplacing, which the plug-in does not offer",
       [] (vsthost::Plugin& p)
       {
@@ -202,4 +229,44 @@ TEST (HostileCallsInHost, TheOlderEntryNameGivesTheSameGuardedEntry)
     EXPECT_NE (dlsym (library, "VSTPluginMain"), nullptr);
     EXPECT_EQ (dlsym (library, "main"), dlsym (library, "VSTPluginMain"));
     dlclose (library);
+}
+
+TEST (HostileCallsInHost, SystemExclusiveEventsOfEverySizeAreDroppedAndTheNotesAfterThemPlay)
+{
+    // The framework keeps a message's size in 16 bits: from 65,530 bytes on
+    // it wrapped, and the block's copy never ended or read past its end.
+    using Kind = vsthost::EventEntry::Kind;
+    const vsthost::EventEntry noteOn { Kind::midi, { 10, { 0x90, 72, 100 } } };
+    const vsthost::EventEntry noteOff { Kind::midi, { 400, { 0x80, 72, 0 } } };
+
+    auto renderFirstBlock = [] (const std::vector<vsthost::EventEntry>& entries)
+    {
+        vsthost::Watchdog watchdog;
+        auto plugin = loadPlugin();
+        if (plugin == nullptr)
+            return std::vector<std::vector<float>> {};
+
+        plugin->setWatchdog (&watchdog, 20000);
+        auto settings = shortRender();
+        settings.beforeEachBlock = [&entries] (vsthost::Plugin& p, int64_t firstFrame)
+        {
+            if (firstFrame == 0)
+                p.sendEvents (entries);
+        };
+        return vsthost::render (*plugin, settings, {});
+    };
+
+    const auto reference = renderFirstBlock ({ noteOn, noteOff });
+    ASSERT_TRUE (hasSound (reference));
+
+    for (const int size : { 2, 300, 65529, 65530, 65531, 65535, 65536, 65537, 200000 })
+    {
+        SCOPED_TRACE (testing::Message() << size << " bytes");
+        vsthost::EventEntry sysex { Kind::sysex, { 5, {} } };
+        sysex.sysexBytes.assign ((size_t) size, 0x11);
+        sysex.sysexBytes.front() = 0xf0;
+        sysex.sysexBytes.back() = 0xf7;
+
+        EXPECT_EQ (renderFirstBlock ({ sysex, noteOn, sysex, noteOff }), reference);
+    }
 }

@@ -425,7 +425,13 @@ intptr_t Plugin::sendEvents (const std::vector<EventEntry>& entries)
     const size_t count = entries.size();
     const size_t header = sizeof (VstEvents) + count * sizeof (VstEvent*);
     const size_t eventSize = std::max (sizeof (VstMidiEvent), sizeof (VstMidiSysexEvent));
-    eventStorage.assign (header + count * eventSize, 0);
+    size_t sysexSize = 0;
+    for (const auto& entry : entries)
+        sysexSize += entry.kind == EventEntry::Kind::sysex ? entry.sysexBytes.size() : 0;
+
+    // The SysEx data lies after the events.
+    eventStorage.assign (header + count * eventSize + sysexSize, 0);
+    auto* sysexData = eventStorage.data() + header + count * eventSize;
 
     auto* events = reinterpret_cast<VstEvents*> (eventStorage.data());
     events->numEvents = (int) count;
@@ -449,6 +455,20 @@ intptr_t Plugin::sendEvents (const std::vector<EventEntry>& entries)
                 sysex->deltaFrames = (int) entry.midi.frame;
                 sysex->dumpBytes = 16;
                 sysex->sysexDump = nullptr;
+                events->events[i] = reinterpret_cast<VstEvent*> (sysex);
+                break;
+            }
+
+            case EventEntry::Kind::sysex:
+            {
+                auto* sysex = reinterpret_cast<VstMidiSysexEvent*> (slot);
+                sysex->type = kVstSysExType;
+                sysex->byteSize = (int) sizeof (VstMidiSysexEvent);
+                sysex->deltaFrames = (int) entry.midi.frame;
+                sysex->dumpBytes = (int) entry.sysexBytes.size();
+                std::memcpy (sysexData, entry.sysexBytes.data(), entry.sysexBytes.size());
+                sysex->sysexDump = reinterpret_cast<char*> (sysexData);
+                sysexData += entry.sysexBytes.size();
                 events->events[i] = reinterpret_cast<VstEvent*> (sysex);
                 break;
             }

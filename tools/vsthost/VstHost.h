@@ -42,11 +42,13 @@ struct EventEntry
     {
         midi,             ///< a well-formed MIDI event
         null,             ///< a null pointer in the list
-        sysexWithoutData  ///< a SysEx event with a length and no data
+        sysexWithoutData, ///< a SysEx event with a length and no data
+        sysex             ///< a SysEx event carrying sysexBytes
     };
 
     Kind kind = Kind::midi;
-    MidiEvent midi; ///< for Kind::midi
+    MidiEvent midi; ///< for Kind::midi; its frame for the SysEx kinds
+    std::vector<uint8_t> sysexBytes; ///< for Kind::sysex, 0xf0 to 0xf7
 };
 
 class Plugin;
@@ -243,6 +245,10 @@ public:
         plug-in it cannot resize its window. */
     void setSizeWindowHandler (std::function<bool (int width, int height)> handler);
 
+    /** The effect's dispatcher as the host calls it, with the arguments as
+        given: for the calls a careless host makes. */
+    intptr_t dispatch (int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
+
     /** While set, every call into the plug-in is a step with this limit. */
     void setWatchdog (Watchdog* watchdog, int stepLimitMilliseconds);
 
@@ -257,7 +263,6 @@ public:
 private:
     Plugin() = default;
 
-    intptr_t dispatch (int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
     std::string dispatchString (int opcode, int index = 0);
     std::optional<PinProperties> getPinProperties (int opcode, int index);
 
