@@ -84,15 +84,20 @@ LulloAudioProcessorEditor::~LulloAudioProcessorEditor()
     // goes.
     stopTimer();
 
-    if (openGLContext.isAttached())
+    // The context is still attached here, although its native part has
+    // gone with the window's.
+    const bool drewThroughOpenGL = openGLContext.getTargetComponent() != nullptr;
+    if (drewThroughOpenGL)
         openGLContext.detach();
 
     content.reset();
     takeFrameworkWindowOffDesktop();
 
-    // Once the window has gone whole, its pictures, textures and drawing
-    // threads with it, the memory they freed goes back to the system.
-    juce::MessageManager::callAsync (returnFreedMemoryToTheSystem);
+    // Once a window drawn through OpenGL has gone whole, its textures and
+    // the driver's drawing threads with it, the memory they freed goes back
+    // to the system. The software renderer's window needs no such help.
+    if (drewThroughOpenGL)
+        juce::MessageManager::callAsync (returnFreedMemoryToTheSystem);
 }
 
 void LulloAudioProcessorEditor::parentHierarchyChanged()

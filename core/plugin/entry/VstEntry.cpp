@@ -1,9 +1,7 @@
 // The library's VST2 entry point. It is built into the plug-in library
 // alone (the layers' tests have no framework wrapper to call).
 
-#include "core/plugin/FreedMemory.h"
 #include "core/plugin/VstCallGuards.h"
-
 
 // The framework's entry point: the build compiles the wrapper's
 // VSTPluginMain under this name, so that the library's entry is the one below.
@@ -15,16 +13,3 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (VstH
 {
     return guardVstCalls (lullwickFrameworkVSTPluginMain (host));
 }
-
-namespace
-{
-/** Runs as the library is unloaded, after the last instance has gone and
-    the framework has shut down and closed its X display, which takes the
-    graphics driver with it: what they all freed goes back to the system. */
-struct FreedMemoryGoesBackAtUnload
-{
-    ~FreedMemoryGoesBackAtUnload() { returnFreedMemoryToTheSystem(); }
-};
-
-const FreedMemoryGoesBackAtUnload freedMemoryGoesBackAtUnload;
-} // namespace

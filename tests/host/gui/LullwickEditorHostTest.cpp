@@ -3,9 +3,12 @@
 // controls tell the host, and its zoom and minified layout.
 
 #include "EditorHostFixture.h"
+#include "MallocTrimCounter.h"
 #include "PrivateOpt.h"
 #include "tests/host/AudioAnalysis.h"
 #include "tools/artgen/TineGeometry.h"
+
+#include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <X11/Xlib.h>
 
@@ -581,5 +584,86 @@ TEST_F (LullwickEditorOnOpenGL, TheRendererCanBeForced)
     ASSERT_NE (open(), nullptr);
     ASSERT_TRUE (editor->idleFrames (10));
     EXPECT_EQ (countChildWindows (editor->getPluginWindowId()), displayOffersOpenGL() ? 1 : 0);
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditorOnOpenGL, FreedMemoryGoesBackOnlyAfterAWindowDrawnThroughOpenGLAndNeverAtUnload)
+{
+    // The heap is the host's: handing its freed pages back at unload has
+    // turned a host's own harmless read of freed memory into a crash at its
+    // exit. Only a window drawn through OpenGL leaves enough in the arenas
+    // of the driver's threads to be worth handing back once it has gone.
+    struct Case
+    {
+        const char* renderer;
+        bool trimsAfterTheWindow;
+    };
+
+    for (const auto& c : { Case { "software", false }, Case { "opengl", displayOffersOpenGL() } })
+    {
+        SCOPED_TRACE (c.renderer);
+        const ScopedRendererOverride renderer (c.renderer);
+        MallocTrimCounter::reset();
+
+        ASSERT_NE (loadPlugin(), nullptr);
+        ASSERT_NE (open(), nullptr);
+        ASSERT_TRUE (editor->idleFrames (10));
+        ASSERT_TRUE (editor->close());
+        editor.reset();
+
+        // The host idles on without a window; the plug-in hands back what it
+        // will then.
+        for (int i = 0; i < 10; ++i)
+            plugin->editorIdle();
+        const int trims = MallocTrimCounter::calls();
+        EXPECT_EQ (trims > 0, c.trimsAfterTheWindow) << trims;
+
+        plugin.reset();
+        EXPECT_EQ (MallocTrimCounter::calls(), trims) << "at unload";
+    }
+
+    // Loaded and unloaded without a window at all.
+    MallocTrimCounter::reset();
+    ASSERT_NE (loadPlugin(), nullptr);
+    plugin.reset();
+    EXPECT_EQ (MallocTrimCounter::calls(), 0);
+}
+
+TEST_F (LullwickEditor, AWindowScaleThatIsNoSoundFactorIsIgnoredAndALaterGoodOneStillWorks)
+{
+    // How hosts set a window's scale: a vendor call with 'PreS', 'AeCs' and
+    // the factor. Hosts send 1 to 4; the window takes none outside a sound
+    // range, nor anything that is not a number.
+    constexpr intptr_t presonus = 0x50726553, contentScale = 0x41654373;
+    const auto setScale = [this] (float factor)
+    {
+        plugin->dispatch (effVendorSpecific, (int) presonus, contentScale, nullptr, factor);
+        return editor->idleFrames (4);
+    };
+    const auto rectangle = [this]
+    {
+        int width = 0, height = 0;
+        plugin->getEditorRect (width, height);
+        return std::make_pair (width, height);
+    };
+
+    ASSERT_NE (open(), nullptr);
+    const auto normal = rectangle();
+    ASSERT_EQ (normal, std::make_pair (880, 600));
+
+    for (const float factor : { 100.0f, 32.0f, 1.0e6f, std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(), -2.0f, 1.0e-9f, 0.0f, 0.2f, 8.5f })
+    {
+        SCOPED_TRACE (factor);
+        ASSERT_TRUE (setScale (factor));
+        EXPECT_EQ (rectangle(), normal);
+        ASSERT_TRUE (setScale (1.0f));
+        EXPECT_EQ (rectangle(), normal);
+    }
+
+    ASSERT_TRUE (setScale (2.0f));
+    EXPECT_EQ (rectangle(), std::make_pair (1760, 1200));
+    ASSERT_TRUE (setScale (1.0f));
+    EXPECT_EQ (rectangle(), normal);
     EXPECT_TRUE (closeAndUnload());
 }
