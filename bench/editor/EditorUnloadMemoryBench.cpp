@@ -9,9 +9,12 @@
 // xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX".
 //
 //     EditorUnloadMemoryBench [CYCLES [PLUGIN]] [--close-with-effclose | --keep-loaded]
+//                             [--default-renderer]
 //
 // --close-with-effclose unloads the plug-in with the window open;
-// --keep-loaded loads it once and only opens and closes the window.
+// --keep-loaded loads it once and only opens and closes the window;
+// --default-renderer lets the window choose its renderer as it does in a
+// host (in software under Xvfb) instead of drawing through OpenGL.
 
 #include "EditorSession.h"
 #include "PrivateOpt.h"
@@ -94,7 +97,7 @@ int main (int argc, char** argv)
 {
     int cycles = 30;
     std::string path = LULLWICK_PLUGIN_PATH;
-    bool closeWithEffClose = false, keepLoaded = false;
+    bool closeWithEffClose = false, keepLoaded = false, defaultRenderer = false;
     std::vector<std::string> positional;
 
     for (int i = 1; i < argc; ++i)
@@ -103,6 +106,8 @@ int main (int argc, char** argv)
             closeWithEffClose = true;
         else if (std::strcmp (argv[i], "--keep-loaded") == 0)
             keepLoaded = true;
+        else if (std::strcmp (argv[i], "--default-renderer") == 0)
+            defaultRenderer = true;
         else
             positional.push_back (argv[i]);
     }
@@ -132,8 +137,9 @@ int main (int argc, char** argv)
     }
 
     // The window would draw in software on a software rasteriser; the
-    // memory that stays is measured with OpenGL drawing it.
-    setenv ("LULLWICK_RENDERER", "opengl", 1);
+    // memory that stays is measured with OpenGL drawing it, unless asked.
+    if (! defaultRenderer)
+        setenv ("LULLWICK_RENDERER", "opengl", 1);
 
     std::unique_ptr<vsthost::Plugin> keptPlugin;
     if (keepLoaded && (keptPlugin = loadPlugin (path)) == nullptr)
