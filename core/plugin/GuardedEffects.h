@@ -6,14 +6,20 @@
 #include <atomic>
 #include <memory>
 
-/** What the guards keep for one effect: whether it may process now, and the
-    spare outputs that stand in for a host's null or repeated ones. */
+/** What the guards keep for one effect: whether it may process now, the
+    spare outputs that stand in for a host's null or repeated ones, and how
+    many of its outputs it plays into. */
 struct GuardedEffect
 {
-    GuardedEffect (int numInputs, int numOutputs) : spareOutputs (numInputs, numOutputs) {}
+    GuardedEffect (int numInputs, int numOutputs)
+        : spareOutputs (numInputs, numOutputs), outputsInUse (numOutputs) {}
 
     ProcessingGate processing;
     SpareOutputs spareOutputs;
+
+    /** The outputs the effect plays into: all it has, or the channels of
+        the output layout the host last had accepted. */
+    std::atomic<int> outputsInUse;
 };
 
 /** Every effect the guards look after in this process, each found by its

@@ -28,17 +28,20 @@ public:
         never on the audio thread. */
     SpareOutputs (int numInputs, int numOutputs);
 
-    /** True when some output is null or the same array as an earlier one. */
-    bool areNeeded (float* const* outputs) const noexcept;
+    /** True when one of the first channelsInUse outputs (the ones the
+        effect plays into: fewer than it has, once the host has asked for a
+        mono layout) is null or the same array as an earlier one. */
+    bool areNeeded (float* const* outputs, int channelsInUse) const noexcept;
 
     /** Calls wrapperProcess over the block, in pieces of at most framesPerPiece
-        frames, with a distinct array for every output; at least once, so
-        that an empty block still hands the wrapper its MIDI. Allocates
+        frames, with a distinct array for every output in use; at least once,
+        so that an empty block still hands the wrapper its MIDI. Allocates
         nothing. */
-    void process (AEffect* effect, Process wrapperProcess, float** inputs, float** outputs, int numFrames) noexcept;
+    void process (AEffect* effect, Process wrapperProcess, float** inputs, float** outputs, int numFrames,
+                  int channelsInUse) noexcept;
 
 private:
-    bool isHostsOwn (float* const* outputs, int channel) const noexcept;
+    static bool isHostsOwn (float* const* outputs, int channel) noexcept;
     float* spareChannel (int channel) noexcept;
 
     int numInputs = 0, numOutputs = 0;

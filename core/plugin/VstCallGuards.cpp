@@ -4,6 +4,7 @@
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -180,6 +181,18 @@ VstIntPtr suspendOrResume (AEffect* effect, VstIntPtr value, AEffectDispatcherPr
     return answer;
 }
 
+VstIntPtr setSpeakerArrangement (AEffect* effect, VstIntPtr value, void* ptr, AEffectDispatcherProc dispatcher)
+{
+    const auto accepted = dispatcher (effect, effSetSpeakerArrangement, 0, value, ptr, 0.0f);
+
+    // An output layout the wrapper accepts has as many channels as it says,
+    // and the wrapper then plays into that many outputs.
+    if (auto* guarded = GuardedEffects::find (effect); guarded != nullptr && accepted != 0 && ptr != nullptr)
+        guarded->outputsInUse.store (std::clamp ((int) static_cast<const VstSpeakerArrangement*> (ptr)->numChannels,
+                                                 0, effect->numOutputs));
+    return accepted;
+}
+
 VstIntPtr closeEffect (AEffect* effect, AEffectDispatcherProc dispatcher)
 {
     if (auto* guarded = GuardedEffects::find (effect))
@@ -204,6 +217,9 @@ VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr v
 
         case effClose:
             return closeEffect (effect, dispatcher);
+
+        case effSetSpeakerArrangement:
+            return setSpeakerArrangement (effect, value, ptr, dispatcher);
 
         case effEditIdle:
         {
@@ -239,9 +255,9 @@ bool buffersAreUsable (const AEffect* effect, const void* inputs, const void* ou
         && (outputs != nullptr || effect->numOutputs == 0);
 }
 
-void writeSilence (const AEffect* effect, float** outputs, int numFrames)
+void writeSilence (float** outputs, int numChannels, int numFrames)
 {
-    for (int c = 0; c < effect->numOutputs; ++c)
+    for (int c = 0; c < numChannels; ++c)
         if (outputs[c] != nullptr)
             std::memset (outputs[c], 0, (size_t) numFrames * sizeof (float));
 }
@@ -261,11 +277,12 @@ void guardedProcessReplacing (AEffect* effect, float** inputs, float** outputs, 
     }
 
     const ProcessingGate::Block block (guarded->processing);
+    const int outputsInUse = guarded->outputsInUse.load (std::memory_order_relaxed);
 
     if (! block.mayProcess())
-        writeSilence (effect, outputs, numFrames);
-    else if (guarded->spareOutputs.areNeeded (outputs))
-        guarded->spareOutputs.process (effect, process, inputs, outputs, numFrames);
+        writeSilence (outputs, outputsInUse, numFrames);
+    else if (guarded->spareOutputs.areNeeded (outputs, outputsInUse))
+        guarded->spareOutputs.process (effect, process, inputs, outputs, numFrames, outputsInUse);
     else
         process (effect, inputs, outputs, numFrames);
 }

@@ -195,42 +195,45 @@ TEST (BlocksAroundSuspend, BlocksLongerThanAnnouncedWithOutputsTheHostDoesNotWan
 
     const Case cases[] = { { 512, 4096 }, { 64, 8192 }, { 0, 512 }, { 512, 512 }, { 4096, 8192 }, { 64, 20000 } };
 
-    for (const auto& c : cases)
-    {
-        // What the host gets with an array for each channel.
-        std::vector<float> distinctLeft, distinctRight;
-
-        for (const auto shape : { Outputs::distinct, Outputs::secondNull, Outputs::oneArray })
+    for (const int layoutChannels : { 2, 1 })
+        for (const auto& c : cases)
         {
-            SCOPED_TRACE (testing::Message() << "announced " << c.announced << ", " << c.frames << " frames, outputs "
-                                             << (int) shape);
-            auto plugin = loadPlugin();
-            ASSERT_NE (plugin, nullptr);
-            plugin->setBlockSize (c.announced);
-            plugin->resume();
+            // What the host gets with an array for each channel.
+            std::vector<float> distinctLeft, distinctRight;
 
-            GuardedChannel left (c.frames), right (c.frames);
-            float* outputs[] = { left.data(), shape == Outputs::distinct ? right.data()
-                                              : shape == Outputs::oneArray ? left.data()
-                                                                           : nullptr };
-            for (int block = 0; block < 3; ++block)
-                playBlock (*plugin, outputs, c.frames);
-
-            EXPECT_TRUE (left.marginsUntouched() && right.marginsUntouched());
-            EXPECT_TRUE (left.sounds());
-
-            // Blocks that fit the stand-in channels play as with two arrays:
-            // a single array gets the second channel, as the wrapper's own
-            // copy leaves it.
-            if (shape == Outputs::distinct)
+            for (const auto shape : { Outputs::distinct, Outputs::secondNull, Outputs::oneArray })
             {
-                distinctLeft = left.samplesWritten();
-                distinctRight = right.samplesWritten();
-            }
-            else if (c.frames <= 8192)
-            {
-                EXPECT_EQ (left.samplesWritten(), shape == Outputs::oneArray ? distinctRight : distinctLeft);
+                SCOPED_TRACE (testing::Message() << layoutChannels << " channels, announced " << c.announced << ", "
+                                                 << c.frames << " frames, outputs " << (int) shape);
+                auto plugin = loadPlugin();
+                ASSERT_NE (plugin, nullptr);
+                ASSERT_TRUE (plugin->setSpeakerArrangement (0, layoutChannels));
+                plugin->setBlockSize (c.announced);
+                plugin->resume();
+
+                GuardedChannel left (c.frames), right (c.frames);
+                float* outputs[] = { left.data(), shape == Outputs::distinct ? right.data()
+                                                  : shape == Outputs::oneArray ? left.data()
+                                                                               : nullptr };
+                for (int block = 0; block < 3; ++block)
+                    playBlock (*plugin, outputs, c.frames);
+
+                EXPECT_TRUE (left.marginsUntouched() && right.marginsUntouched());
+                EXPECT_TRUE (left.sounds());
+
+                // Blocks that fit the stand-in channels play as with two
+                // arrays: a single array gets the last channel played into
+                // it, as the wrapper's own copy leaves it.
+                if (shape == Outputs::distinct)
+                {
+                    distinctLeft = left.samplesWritten();
+                    distinctRight = right.samplesWritten();
+                }
+                else if (c.frames <= 8192)
+                {
+                    const bool getsSecond = shape == Outputs::oneArray && layoutChannels == 2;
+                    EXPECT_EQ (left.samplesWritten(), getsSecond ? distinctRight : distinctLeft);
+                }
             }
         }
-    }
 }
