@@ -5,6 +5,7 @@
 // buffers; the sanitizer build checks what the markers around the buffers
 // cannot see.
 
+#include "BuiltPlugin.h"
 #include "VstHost.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
@@ -21,14 +22,6 @@
 namespace
 {
 constexpr float canary = 12345.0f;
-
-std::unique_ptr<vsthost::Plugin> loadPlugin()
-{
-    std::string error;
-    auto plugin = vsthost::Plugin::load (LULLWICK_PLUGIN_PATH, error);
-    EXPECT_NE (plugin, nullptr) << error;
-    return plugin;
-}
 
 /** A host's output channel with marker-filled room on either side, to see
     that nothing is written outside it. */

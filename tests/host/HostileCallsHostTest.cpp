@@ -2,6 +2,7 @@
 // plug-in answers each without processing or writing anything and plays on
 // as if it had not been made: the render around it stays bit for bit.
 
+#include "BuiltPlugin.h"
 #include "VstHost.h"
 #include "Watchdog.h"
 
@@ -20,14 +21,6 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr float canary = 12345.0f;
-
-std::unique_ptr<vsthost::Plugin> loadPlugin()
-{
-    std::string error;
-    auto plugin = vsthost::Plugin::load (LULLWICK_PLUGIN_PATH, error);
-    EXPECT_NE (plugin, nullptr) << error;
-    return plugin;
-}
 
 vsthost::RenderSettings shortRender()
 {

@@ -2,6 +2,7 @@
 // the system headers leave out: pin properties, the tail, the MIDI channel
 // counts, keyboard focus, bypass, and the opcodes the plug-in calls back with.
 
+#include "BuiltPlugin.h"
 #include "VstHost.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 
 namespace
 {
-std::unique_ptr<vsthost::Plugin> loadPlugin()
-{
-    std::string error;
-    auto plugin = vsthost::Plugin::load (LULLWICK_PLUGIN_PATH, error);
-    EXPECT_NE (plugin, nullptr) << error;
-    return plugin;
-}
-
 constexpr int32_t speakerArrangementMono = 0;
 constexpr int32_t speakerArrangementStereo = 1;
 

@@ -1,5 +1,6 @@
 // The built plug-in, loaded through the raw VST 2.4 interface as a DAW loads it.
 
+#include "BuiltPlugin.h"
 #include "VstHost.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,6 @@
 
 namespace
 {
-std::unique_ptr<vsthost::Plugin> loadPlugin()
-{
-    std::string error;
-    auto plugin = vsthost::Plugin::load (LULLWICK_PLUGIN_PATH, error);
-    EXPECT_NE (plugin, nullptr) << error;
-    return plugin;
-}
-
 bool allFinite (const std::vector<std::vector<float>>& channels)
 {
     for (const auto& channel : channels)

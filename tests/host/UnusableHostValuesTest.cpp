@@ -3,6 +3,7 @@
 // numbers. None may take memory without bound, silence a saved song or reach
 // a saved chunk.
 
+#include "BuiltPlugin.h"
 #include "VstHost.h"
 #include "tests/support/MemoryBound.h"
 
@@ -23,14 +24,6 @@ constexpr size_t addressSpaceBudget = 2048u << 20;
 
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
-
-std::unique_ptr<vsthost::Plugin> loadPlugin()
-{
-    std::string error;
-    auto plugin = vsthost::Plugin::load (LULLWICK_PLUGIN_PATH, error);
-    EXPECT_NE (plugin, nullptr) << error;
-    return plugin;
-}
 
 /** Switches the plug-in on at the host's rate and announced block size,
     plays a note through blocks of 512 frames and switches it off again;

@@ -1,6 +1,7 @@
 // Notes played through the built plug-in, from the host's side.
 
 #include "AudioAnalysis.h"
+#include "BuiltPlugin.h"
 #include "VstHost.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 namespace
 {
 constexpr double rate = 44100.0;
-
-std::unique_ptr<vsthost::Plugin> loadPlugin()
-{
-    std::string error;
-    auto plugin = vsthost::Plugin::load (LULLWICK_PLUGIN_PATH, error);
-    EXPECT_NE (plugin, nullptr) << error;
-    return plugin;
-}
 
 std::vector<std::vector<float>> play (const std::vector<vsthost::Note>& notes, double seconds,
                                       std::vector<vsthost::ParameterValue> parameters = {}, int numOutputs = 2)
