@@ -23,7 +23,7 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr int blocksPerRound = 9;
-const int eventCounts[] = { 1000, 5000, 10000, 20000 };
+const int eventCounts[] = { 10, 1000, 5000, 10000, 20000 };
 
 using Clock = std::chrono::steady_clock;
 
