@@ -357,11 +357,12 @@ void LulloAudioProcessorEditor::showNoteOn (int note, juce::uint8 velocity, bool
     if (note < MusicBox::lowestNote || note >= MusicBox::lowestNote + MusicBox::numTines)
         return;
 
-    auto& tine = musicBox.tines[note - MusicBox::lowestNote];
+    const int tineIndex = note - MusicBox::lowestNote;
+    auto& tine = musicBox.tines[tineIndex];
     tine.strike();
 
     const double riseSeconds = rising ? getStarRiseSeconds (note, velocity) : 0.0;
-    starCanvas.addStar (tine.getAnchorPoint(), velocity, getStarTrailLength (note), rising, riseSeconds);
+    starCanvas.addStar (tineIndex, tine.getAnchorPoint(), velocity, getStarTrailLength (note), rising, riseSeconds);
 }
 
 void LulloAudioProcessorEditor::playMusicBoxNote (int note, juce::Point<float> position)
@@ -371,7 +372,8 @@ void LulloAudioProcessorEditor::playMusicBoxNote (int note, juce::Point<float> p
 
     const bool rising = isEternalCharacter();
     const double riseSeconds = rising ? getStarRiseSeconds (note, combNoteVelocity) : 0.0;
-    starCanvas.addStar (position, combNoteVelocity, getStarTrailLength (note), rising, riseSeconds);
+    starCanvas.addStar (note - MusicBox::lowestNote, position, combNoteVelocity, getStarTrailLength (note), rising,
+                        riseSeconds);
 }
 
 bool LulloAudioProcessorEditor::isEternalCharacter() const
