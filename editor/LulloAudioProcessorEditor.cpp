@@ -292,6 +292,11 @@ void LulloAudioProcessorEditor::resized()
 //==============================================================================
 void LulloAudioProcessorEditor::timerCallback()
 {
+    // A dropped tick does nothing at all: no step, and nothing to repaint
+    // that the framework's own display-refresh timer could paint instead.
+    if (! framePacer.beginTick())
+        return;
+
     handleQueuedWindowEvents();
 
     refreshParameterComponents (this);
@@ -303,6 +308,7 @@ void LulloAudioProcessorEditor::timerCallback()
     musicBox.advanceAnimation();
 
     showTickNow();
+    framePacer.endTick();
 }
 
 void LulloAudioProcessorEditor::showTickNow()
@@ -310,7 +316,8 @@ void LulloAudioProcessorEditor::showTickNow()
     // The framework paints at its own display-refresh timer, which runs
     // beside this one: whenever the two fall into different idle calls of
     // the host, the tick waits a whole idle for its picture, or two ticks
-    // share one. Painting here shows every tick in the idle that made it.
+    // share one. Painting here shows every tick in the idle that made it;
+    // the frame pacer keeps that to one picture per idle call.
     if (! isUsingOpenGL())
         X11Display::paintPendingRepaintsNow (*this);
 }
