@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -514,6 +515,52 @@ TEST_F (LullwickEditor, OpensTwiceInOneProcess)
         ASSERT_NE (open(), nullptr) << i;
         ASSERT_TRUE (editor->idleFrames (5));
         EXPECT_TRUE (closeAndUnload()) << i;
+    }
+}
+
+TEST_F (LullwickEditor, AFloodOfNotesNeverHoldsTheHostsIdleCall)
+{
+    // Notes rendered as fast as an offline export renders them, up to three
+    // in every block, while the host idles its windows every 16 ms. A frame
+    // is slow under a sanitizer, yet it ends: an idle call that does not
+    // return within the step limit ends the process, naming the call.
+    vsthost::EditorOptions options;
+    options.audio.sampleRate = rate;
+    options.audioUnpaced = true;
+    options.noteFlood = { 3, NoteRange::lowestNote, NoteRange::highestNote };
+    options.maxRecordedSeconds = 0.5;
+    options.stepLimitMilliseconds = 30000;
+
+    for (const int windows : { 1, 3 })
+    {
+        std::vector<std::unique_ptr<vsthost::Plugin>> plugins;
+        std::vector<std::unique_ptr<vsthost::EditorSession>> sessions;
+        std::vector<vsthost::EditorSession*> opened;
+        for (int i = 0; i < windows; ++i)
+        {
+            std::string error;
+            plugins.push_back (vsthost::Plugin::load (LULLWICK_PLUGIN_PATH, error));
+            ASSERT_NE (plugins.back(), nullptr) << error;
+            sessions.push_back (vsthost::EditorSession::open (*plugins.back(), options, error));
+            ASSERT_NE (sessions.back(), nullptr) << error;
+            opened.push_back (sessions.back().get());
+        }
+
+        // A few seconds of it, and the host's loop goes on making idle calls.
+        const auto started = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (frames < 30 || std::chrono::steady_clock::now() - started < std::chrono::seconds (3))
+        {
+            ASSERT_TRUE (vsthost::EditorSession::idleTogether (opened, 0)) << windows << " windows";
+            ++frames;
+        }
+
+        for (auto* session : opened)
+        {
+            EXPECT_GE (session->takeIdleCallMilliseconds().size(), (size_t) frames) << windows << " windows";
+            EXPECT_GT (session->getFramesRendered(), 0) << windows << " windows";
+            EXPECT_TRUE (session->close()) << windows << " windows";
+        }
     }
 }
 
