@@ -20,6 +20,7 @@
 // table shows medians. The process sees the built artwork archive in a
 // private /opt of its own, as the editor tests do.
 
+#include "EditorGroup.h"
 #include "EditorSession.h"
 #include "PrivateOpt.h"
 #include "VstHost.h"
@@ -183,30 +184,21 @@ bool measureFlood (const std::string& path, int windows, bool unpaced, int warmM
     options.noteFlood = { 3, 31, 96 };
     options.maxRecordedSeconds = 0.5;
 
-    std::vector<std::unique_ptr<vsthost::Plugin>> plugins;
-    std::vector<std::unique_ptr<vsthost::EditorSession>> sessions;
-    std::vector<vsthost::EditorSession*> opened;
-    for (int i = 0; i < windows; ++i)
+    vsthost::EditorGroup group;
+    std::string error;
+    if (! group.open (path, windows, options, error))
     {
-        std::string error;
-        plugins.push_back (vsthost::Plugin::load (path, error));
-        if (plugins.back() != nullptr)
-            sessions.push_back (vsthost::EditorSession::open (*plugins.back(), options, error));
-        if (plugins.back() == nullptr || sessions.back() == nullptr)
-        {
-            std::fprintf (stderr, "%s\n", error.c_str());
-            return false;
-        }
-        opened.push_back (sessions.back().get());
+        std::fprintf (stderr, "%s\n", error.c_str());
+        return false;
     }
 
-    vsthost::EditorSession::idleTogether (opened, warmMs);
-    for (auto* session : opened)
+    group.idle (warmMs);
+    for (auto* session : group.getSessions())
         session->takeIdleCallMilliseconds();
 
-    vsthost::EditorSession::idleTogether (opened, measureMs);
+    group.idle (measureMs);
     std::vector<double> calls;
-    for (auto* session : opened)
+    for (auto* session : group.getSessions())
     {
         const auto taken = session->takeIdleCallMilliseconds();
         calls.insert (calls.end(), taken.begin(), taken.end());
@@ -214,10 +206,7 @@ bool measureFlood (const std::string& path, int windows, bool unpaced, int warmM
 
     std::printf ("%s-max %f\n%s-p99 %f\n", key.c_str(), percentile (calls, 1.0), key.c_str(), percentile (calls, 0.99));
     std::fflush (stdout);
-
-    for (auto* session : opened)
-        session->close();
-    return true;
+    return group.close();
 }
 
 /** One window with its notes rendered unpaced, as an offline export renders

@@ -2,6 +2,7 @@
 // a Linux DAW opens it: what it shows, what its comb plays, what its
 // controls tell the host, and its zoom and minified layout.
 
+#include "EditorGroup.h"
 #include "EditorHostFixture.h"
 #include "PrivateOpt.h"
 #include "tests/host/AudioAnalysis.h"
@@ -533,34 +534,25 @@ TEST_F (LullwickEditor, AFloodOfNotesNeverHoldsTheHostsIdleCall)
 
     for (const int windows : { 1, 3 })
     {
-        std::vector<std::unique_ptr<vsthost::Plugin>> plugins;
-        std::vector<std::unique_ptr<vsthost::EditorSession>> sessions;
-        std::vector<vsthost::EditorSession*> opened;
-        for (int i = 0; i < windows; ++i)
-        {
-            std::string error;
-            plugins.push_back (vsthost::Plugin::load (LULLWICK_PLUGIN_PATH, error));
-            ASSERT_NE (plugins.back(), nullptr) << error;
-            sessions.push_back (vsthost::EditorSession::open (*plugins.back(), options, error));
-            ASSERT_NE (sessions.back(), nullptr) << error;
-            opened.push_back (sessions.back().get());
-        }
+        vsthost::EditorGroup group;
+        std::string error;
+        ASSERT_TRUE (group.open (LULLWICK_PLUGIN_PATH, windows, options, error)) << error;
 
         // A few seconds of it, and the host's loop goes on making idle calls.
         const auto started = std::chrono::steady_clock::now();
         int frames = 0;
         while (frames < 30 || std::chrono::steady_clock::now() - started < std::chrono::seconds (3))
         {
-            ASSERT_TRUE (vsthost::EditorSession::idleTogether (opened, 0)) << windows << " windows";
+            ASSERT_TRUE (group.idle (0)) << windows << " windows";
             ++frames;
         }
 
-        for (auto* session : opened)
+        for (auto* session : group.getSessions())
         {
             EXPECT_GE (session->takeIdleCallMilliseconds().size(), (size_t) frames) << windows << " windows";
             EXPECT_GT (session->getFramesRendered(), 0) << windows << " windows";
-            EXPECT_TRUE (session->close()) << windows << " windows";
         }
+        EXPECT_TRUE (group.close()) << windows << " windows";
     }
 }
 
