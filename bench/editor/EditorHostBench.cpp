@@ -204,7 +204,14 @@ bool measureFlood (const std::string& path, int windows, bool unpaced, int warmM
         calls.insert (calls.end(), taken.begin(), taken.end());
     }
 
-    std::printf ("%s-max %f\n%s-p99 %f\n", key.c_str(), percentile (calls, 1.0), key.c_str(), percentile (calls, 0.99));
+    // The share of the host's thread, which makes every window's idle calls, that they took.
+    double inIdleCalls = 0.0;
+    for (const auto call : calls)
+        inIdleCalls += call;
+    const double share = 100.0 * inIdleCalls / measureMs;
+
+    std::printf ("%s-max %f\n%s-p99 %f\n%s-share %f\n", key.c_str(), percentile (calls, 1.0), key.c_str(),
+                 percentile (calls, 0.99), key.c_str(), share);
     std::fflush (stdout);
     return group.close();
 }
@@ -329,13 +336,14 @@ void printTable (const std::vector<Column>& columns)
         for (const auto& column : columns)
         {
             char cell[64];
-            std::snprintf (cell, sizeof (cell), "%6.1f, p99 %6.1f", column.get (key + "-max"), column.get (key + "-p99"));
+            std::snprintf (cell, sizeof (cell), "%5.0f, %5.0f, %3.0f %%", column.get (key + "-max"),
+                           column.get (key + "-p99"), column.get (key + "-share"));
             std::printf (" | %-22s", cell);
         }
         std::printf ("\n");
     };
 
-    std::printf ("\n%-44s\n", "flood of notes, effEditIdle (ms): longest, 99th percentile");
+    std::printf ("\n%-44s\n", "flood of notes, effEditIdle: longest (ms), 99th percentile (ms), share of the host's thread");
     idleRow ("1 window, audio unpaced", "flood1");
     idleRow ("8 windows, audio at real time", "flood8");
 }
