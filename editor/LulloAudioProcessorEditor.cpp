@@ -297,6 +297,11 @@ void LulloAudioProcessorEditor::resized()
 //==============================================================================
 void LulloAudioProcessorEditor::timerCallback()
 {
+    // A dropped tick does nothing at all: no step, and nothing to repaint
+    // that the framework's own display-refresh timer could paint instead.
+    if (! framePacer.beginTick())
+        return;
+
     handleQueuedWindowEvents();
 
     refreshParameterComponents (this);
@@ -308,6 +313,7 @@ void LulloAudioProcessorEditor::timerCallback()
     musicBox.advanceAnimation();
 
     showTickNow();
+    framePacer.endTick();
 }
 
 void LulloAudioProcessorEditor::showTickNow()
@@ -315,7 +321,8 @@ void LulloAudioProcessorEditor::showTickNow()
     // The framework paints at its own display-refresh timer, which runs
     // beside this one: whenever the two fall into different idle calls of
     // the host, the tick waits a whole idle for its picture, or two ticks
-    // share one. Painting here shows every tick in the idle that made it.
+    // share one. Painting here shows every tick in the idle that made it;
+    // the frame pacer keeps that to one picture per idle call.
     if (! isUsingOpenGL())
         X11Display::paintPendingRepaintsNow (*this);
 }
@@ -362,11 +369,12 @@ void LulloAudioProcessorEditor::showNoteOn (int note, juce::uint8 velocity, bool
     if (note < MusicBox::lowestNote || note >= MusicBox::lowestNote + MusicBox::numTines)
         return;
 
-    auto& tine = musicBox.tines[note - MusicBox::lowestNote];
+    const int tineIndex = note - MusicBox::lowestNote;
+    auto& tine = musicBox.tines[tineIndex];
     tine.strike();
 
     const double riseSeconds = rising ? getStarRiseSeconds (note, velocity) : 0.0;
-    starCanvas.addStar (tine.getAnchorPoint(), velocity, getStarTrailLength (note), rising, riseSeconds);
+    starCanvas.addStar (tineIndex, tine.getAnchorPoint(), velocity, getStarTrailLength (note), rising, riseSeconds);
 }
 
 void LulloAudioProcessorEditor::playMusicBoxNote (int note, juce::Point<float> position)
@@ -376,7 +384,8 @@ void LulloAudioProcessorEditor::playMusicBoxNote (int note, juce::Point<float> p
 
     const bool rising = isEternalCharacter();
     const double riseSeconds = rising ? getStarRiseSeconds (note, combNoteVelocity) : 0.0;
-    starCanvas.addStar (position, combNoteVelocity, getStarTrailLength (note), rising, riseSeconds);
+    starCanvas.addStar (note - MusicBox::lowestNote, position, combNoteVelocity, getStarTrailLength (note), rising,
+                        riseSeconds);
 }
 
 bool LulloAudioProcessorEditor::isEternalCharacter() const

@@ -3,6 +3,7 @@
 #include "core/assets/AssetArchive.h"
 #include "core/plugin/LulloAudioProcessor.h"
 #include "editor/CharacterSwitch.h"
+#include "editor/FramePacer.h"
 #include "editor/ImageOverlay.h"
 #include "editor/MusicBox.h"
 #include "editor/MusicBoxOverlay.h"
@@ -42,7 +43,8 @@ struct VersionLabelFont
     editor. The editor is the widgets' parameter delegate and passes their
     values and gestures on to the processor's parameters. A 16 ms timer
     keeps the widgets in step with the parameters, shows the host's notes on
-    the comb and moves the stars and tines. Message thread only. */
+    the comb and moves the stars and tines, at most once in each of the
+    host's idle calls (FramePacer). Message thread only. */
 class LulloAudioProcessorEditor : public juce::AudioProcessorEditor,
                                   public juce::Timer,
                                   public THParameterDelegate
@@ -141,6 +143,10 @@ private:
     std::array<bool, numParameters> gestureOpen {};
 
     juce::SharedResourcePointer<VersionLabelFont> versionFont;
+
+    // Which ticks do their work: once per host idle call at most, so that
+    // the call returns whatever a frame costs.
+    FramePacer framePacer { (double) timerMilliseconds };
 
     // The background, the version label and the two overlays at the
     // window's pixel size, drawn under every repaint; made again after each

@@ -105,10 +105,19 @@ float StarCanvas::getStartY (bool rising, float anchorY) const
     return rising ? juce::jmax ((float) getHeight(), lowestRisingStart) : anchorY;
 }
 
-void StarCanvas::addStar (juce::Point<float> position, juce::uint8 velocity, float trailLength,
+void StarCanvas::addStar (int tine, juce::Point<float> position, juce::uint8 velocity, float trailLength,
                           bool rising, double riseSeconds)
 {
-    Star star;
+    bool replaced = false;
+    auto* slot = stars.add (tine, replaced);
+    if (slot == nullptr)
+        return;
+
+    // The tine's oldest star leaves with this one.
+    if (replaced)
+        addToColumns (getPaintedArea (*slot));
+
+    auto& star = *slot;
     star.image = &starImages[getStarImageIndex (velocity)];
     star.trailLength = trailLength;
     star.rising = rising;
@@ -126,9 +135,13 @@ void StarCanvas::addStar (juce::Point<float> position, juce::uint8 velocity, flo
 
     star.x = position.x;
     star.y = startY;
-    star.trailGradient = juce::ColourGradient (trailColour, 0.0f, startY - trailLength,
-                                               trailColour.withAlpha ((juce::uint8) 0), 0.0f, startY, false);
-    stars.push_back (std::move (star));
+
+    // A slot's gradient is made once and moved to each new star.
+    if (star.trailGradient.getNumColours() == 0)
+        star.trailGradient = juce::ColourGradient (trailColour, 0.0f, 0.0f,
+                                                   trailColour.withAlpha ((juce::uint8) 0), 0.0f, 0.0f, false);
+    star.trailGradient.point1 = { 0.0f, startY - trailLength };
+    star.trailGradient.point2 = { 0.0f, startY };
 }
 
 bool StarCanvas::isDone (const Star& star) const
@@ -186,8 +199,6 @@ void StarCanvas::advanceAnimation()
     // tine: every picture drawn afterwards is clipped against each
     // rectangle of the repainted region, so a few tall ones cost far less
     // than one for every star.
-    changedColumns.clear();
-
     for (auto& star : stars)
     {
         const auto before = getPaintedArea (star);
@@ -207,9 +218,9 @@ void StarCanvas::advanceAnimation()
 
     for (const auto& column : changedColumns)
         repaint (column);
+    changedColumns.clear();
 
-    stars.erase (std::remove_if (stars.begin(), stars.end(), [this] (const Star& star) { return isDone (star); }),
-                 stars.end());
+    stars.removeIf ([this] (const Star& star) { return isDone (star); });
 }
 
 void StarCanvas::paint (juce::Graphics& g)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/engine/NoteRange.h"
+#include "editor/CappedSlots.h"
 #include "editor/StarSprites.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,6 +24,10 @@ float getStarRiseSeconds (int note, juce::uint8 velocity);
     start at the tine and drop out of the canvas. The mod wheel makes them
     twinkle.
 
+    Each tine keeps at most maxStarsPerTine stars: a new one beyond that
+    takes the place of the tine's oldest, so a flood of notes costs the
+    same every step as a sky that is merely full.
+
     Star positions are in the comb's coordinates; drawing and repainting add
     xOffset to x. The canvas never takes the mouse. Message thread only
     (painting included, which never runs beside it). */
@@ -29,6 +35,11 @@ class StarCanvas : public juce::Component
 {
 public:
     static constexpr int numStarImages = 6;
+
+    /** As many as a tine struck every 0.8 s keeps alive: the longest-lived
+        stars, the lowest notes' falling ones, last about 13 s. */
+    static constexpr int maxStarsPerTine = 16;
+    static constexpr int numTines = NoteRange::numNotes;
 
     struct Star
     {
@@ -48,9 +59,9 @@ public:
     /** Stops the canvas taking the mouse and loads the six star pictures. */
     void loadImages (AssetArchive& archive);
 
-    /** Adds a star under the tine whose anchor point is position; riseSeconds
-        matters only for a rising star. */
-    void addStar (juce::Point<float> position, juce::uint8 velocity, float trailLength,
+    /** Adds a star under tine (0 to numTines - 1, none for another), whose
+        anchor point is position; riseSeconds matters only for a rising star. */
+    void addStar (int tine, juce::Point<float> position, juce::uint8 velocity, float trailLength,
                   bool rising, double riseSeconds);
 
     /** One 16 ms step: moves the stars, repaints where each was and is, and
@@ -59,7 +70,7 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    std::vector<Star> stars;                  // in creation order
+    CappedSlots<Star, numTines, maxStarsPerTine> stars;   // in creation order
     juce::Image starImages[numStarImages];
     int xOffset = 0;                          // the comb's x in the window's content
     float twinkleAmount = 0.0f;               // the mod wheel's value / 127, fading per paint
@@ -72,7 +83,9 @@ private:
     void addToColumns (juce::Rectangle<int> area);
 
     StarSprites fallingStarSprites;
-    std::vector<juce::Rectangle<int>> changedColumns;   // one step's repaints, kept to reuse their storage
+    // The next step's repaints: where stars were replaced since the last
+    // step, and where each star was and is; kept to reuse their storage.
+    std::vector<juce::Rectangle<int>> changedColumns;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StarCanvas)
 };

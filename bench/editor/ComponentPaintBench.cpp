@@ -163,7 +163,7 @@ public:
             const int note = 31 + next % MusicBox::numTines;
             const auto velocity = (juce::uint8) (1 + (next * 37) % 127);
             const bool rising = next % 4 == 0;
-            canvas.addStar (anchors[note - 31], velocity, getStarTrailLength (note), rising,
+            canvas.addStar (note - 31, anchors[note - 31], velocity, getStarTrailLength (note), rising,
                             getStarRiseSeconds (note, velocity));
             ++next;
         }

@@ -3,10 +3,16 @@
 // host process uses (audio included) while tines ring under a sky of
 // stars, while one tine rings and at rest, and the time from effEditOpen to
 // the first frame. Frames are counted from what reaches the X server, not
-// from paint calls.
+// from paint calls. Then a flood of notes, up to three random ones in every
+// audio block: the longest and the 99th-percentile effEditIdle with one
+// window whose audio renders unpaced, as an offline export renders it, and
+// with eight windows in one host.
 //
-//     taskset -c 7 EditorHostBench [--plugin PATH] [--baseline PATH]
-//                                  [--rounds N] [--xvfb-core N]
+//     taskset -c 5,7 EditorHostBench [--plugin PATH] [--baseline PATH]
+//                                    [--rounds N] [--xvfb-core N]
+//
+// The 60-frames rows run on the first core given; the flood's audio
+// threads run beside the window, on every core given.
 //
 // Every figure comes from a fresh process on a fresh Xvfb, once on a display
 // with GLX (Mesa's llvmpipe under Xvfb) and once without; rounds alternate
@@ -14,6 +20,7 @@
 // table shows medians. The process sees the built artwork archive in a
 // private /opt of its own, as the editor tests do.
 
+#include "EditorGroup.h"
 #include "EditorSession.h"
 #include "PrivateOpt.h"
 #include "VstHost.h"
@@ -157,6 +164,70 @@ int runChild (const std::string& path)
 }
 
 //==============================================================================
+// A flood of notes: how long the host's idle calls take.
+
+double percentile (std::vector<double> values, double share)
+{
+    if (values.empty())
+        return -1.0;
+    std::sort (values.begin(), values.end());
+    return values[std::min (values.size() - 1, (size_t) (share * (double) values.size()))];
+}
+
+/** Opens windows editors, each on an instance of its own with a flood of
+    notes, idles them together for warmMs, and prints the longest and the
+    99th-percentile effEditIdle over the next measureMs, under key. */
+bool measureFlood (const std::string& path, int windows, bool unpaced, int warmMs, int measureMs, const std::string& key)
+{
+    vsthost::EditorOptions options;
+    options.audioUnpaced = unpaced;
+    options.noteFlood = { 3, 31, 96 };
+    options.maxRecordedSeconds = 0.5;
+
+    vsthost::EditorGroup group;
+    std::string error;
+    if (! group.open (path, windows, options, error))
+    {
+        std::fprintf (stderr, "%s\n", error.c_str());
+        return false;
+    }
+
+    group.idle (warmMs);
+    for (auto* session : group.getSessions())
+        session->takeIdleCallMilliseconds();
+
+    group.idle (measureMs);
+    std::vector<double> calls;
+    for (auto* session : group.getSessions())
+    {
+        const auto taken = session->takeIdleCallMilliseconds();
+        calls.insert (calls.end(), taken.begin(), taken.end());
+    }
+
+    // The share of the host's thread, which makes every window's idle calls, that they took.
+    double inIdleCalls = 0.0;
+    for (const auto call : calls)
+        inIdleCalls += call;
+    const double share = 100.0 * inIdleCalls / measureMs;
+
+    std::printf ("%s-max %f\n%s-p99 %f\n%s-share %f\n", key.c_str(), percentile (calls, 1.0), key.c_str(),
+                 percentile (calls, 0.99), key.c_str(), share);
+    std::fflush (stdout);
+    return group.close();
+}
+
+/** One window with its notes rendered unpaced, as an offline export renders
+    them; then eight, each on an instance of its own, with their floods at
+    the pace of real time (eight unpaced audio threads would only measure
+    how the scheduler shares the cores), after long enough for every sky to
+    be full. */
+int runFloodChild (const std::string& path)
+{
+    return measureFlood (path, 1, true, 1000, 5000, "flood1") && measureFlood (path, 8, false, 8000, 5000, "flood8")
+         ? 0 : 1;
+}
+
+//==============================================================================
 // The parent: private /opt, the rounds and the table.
 
 int hostCore()
@@ -173,16 +244,34 @@ int hostCore()
 
 using Figures = std::map<std::string, double>;
 
-Figures runOnFreshDisplay (const std::string& self, const std::string& plugin, bool glx, int xvfbCore)
+/** The cores this process may run on, as taskset reads them ("5,7"). */
+std::string hostCores()
+{
+    cpu_set_t set;
+    CPU_ZERO (&set);
+    if (sched_getaffinity (0, sizeof (set), &set) != 0)
+        return {};
+
+    std::string cores;
+    for (size_t core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET (core, &set))
+            cores += (cores.empty() ? "" : ",") + std::to_string (core);
+    return cores;
+}
+
+/** The rows of the 60-frames measure run on the host's first core; the
+    flood's, whose audio threads run beside the window, on all its cores. */
+Figures runOnFreshDisplay (const std::string& self, const std::string& plugin, bool glx, int xvfbCore, bool flood)
 {
     const int core = hostCore();
+    const auto cores = flood ? hostCores() : (core >= 0 ? std::to_string (core) : std::string());
     std::string command;
     if (xvfbCore >= 0)
         command += "taskset -c " + std::to_string (xvfbCore) + " ";
     command += std::string ("xvfb-run -a -s '-screen 0 1920x1080x24 ") + (glx ? "+" : "-") + "extension GLX' ";
-    if (core >= 0)
-        command += "taskset -c " + std::to_string (core) + " ";
-    command += "'" + self + "' --child --plugin '" + plugin + "'";
+    if (! cores.empty())
+        command += "taskset -c " + cores + " ";
+    command += "'" + self + "' " + (flood ? "--child-flood" : "--child") + " --plugin '" + plugin + "'";
 
     Figures figures;
     FILE* pipe = ::popen (command.c_str(), "r");
@@ -240,6 +329,23 @@ void printTable (const std::vector<Column>& columns)
     row ("1 tine ringing", "one-cpu", "one-fps");
     row ("at rest, no audio (% of a core)", "rest", nullptr);
     row ("effEditOpen to first frame (ms)", "open", nullptr);
+
+    const auto idleRow = [&] (const char* name, const std::string& key)
+    {
+        std::printf ("%-44s", name);
+        for (const auto& column : columns)
+        {
+            char cell[64];
+            std::snprintf (cell, sizeof (cell), "%5.0f, %5.0f, %3.0f %%", column.get (key + "-max"),
+                           column.get (key + "-p99"), column.get (key + "-share"));
+            std::printf (" | %-22s", cell);
+        }
+        std::printf ("\n");
+    };
+
+    std::printf ("\n%-44s\n", "flood of notes, effEditIdle: longest (ms), 99th percentile (ms), share of the host's thread");
+    idleRow ("1 window, audio unpaced", "flood1");
+    idleRow ("8 windows, audio at real time", "flood8");
 }
 } // namespace
 
@@ -247,13 +353,14 @@ int main (int argc, char** argv)
 {
     std::string plugin = LULLWICK_PLUGIN_PATH, baseline;
     int rounds = 3, xvfbCore = -1;
-    bool child = false;
+    bool child = false, floodChild = false;
 
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--child")                        child = true;
+        else if (arg == "--child-flood")             floodChild = true;
         else if (arg == "--plugin" && hasValue)      plugin = argv[++i];
         else if (arg == "--baseline" && hasValue)    baseline = argv[++i];
         else if (arg == "--rounds" && hasValue)      rounds = std::max (1, std::atoi (argv[++i]));
@@ -267,6 +374,8 @@ int main (int argc, char** argv)
 
     if (child)
         return runChild (plugin);
+    if (floodChild)
+        return runFloodChild (plugin);
 
     const auto dataRoot = fs::temp_directory_path() / ("lullwick-bench-opt-" + std::to_string (::getpid()));
     if (! vsthost::bindPrivateOptWithArchive (dataRoot, LULLWICK_ARTWORK_ARCHIVE))
@@ -285,7 +394,9 @@ int main (int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
         for (auto& column : columns)
         {
-            column.rounds.push_back (runOnFreshDisplay (self, column.plugin, column.glx, xvfbCore));
+            auto figures = runOnFreshDisplay (self, column.plugin, column.glx, xvfbCore, false);
+            figures.merge (runOnFreshDisplay (self, column.plugin, column.glx, xvfbCore, true));
+            column.rounds.push_back (std::move (figures));
             std::fprintf (stderr, "round %d of %d: %s done\n", round + 1, rounds, column.title.c_str());
         }
 

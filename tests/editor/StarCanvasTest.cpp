@@ -1,6 +1,7 @@
 #include "editor/StarCanvas.h"
 #include "tests/editor/EditorTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,14 +31,14 @@ protected:
         canvas.loadImages (archive.get());
     }
 
-    void addFalling (float x, juce::uint8 velocity = 70, float trailLength = 200.0f)
+    void addFalling (float x, juce::uint8 velocity = 70, float trailLength = 200.0f, int tine = 0)
     {
-        canvas.addStar ({ x, 213.0f }, velocity, trailLength, false, 0.0);
+        canvas.addStar (tine, { x, 213.0f }, velocity, trailLength, false, 0.0);
     }
 
     void addRising (float x, double riseSeconds, juce::uint8 velocity = 70)
     {
-        canvas.addStar ({ x, 213.0f }, velocity, 276.0f, true, riseSeconds);
+        canvas.addStar (0, { x, 213.0f }, velocity, 276.0f, true, riseSeconds);
     }
 
     StarCanvas canvas;
@@ -76,7 +77,7 @@ TEST_F (StarCanvasTest, VelocityChoosesThePicture)
 TEST_F (StarCanvasTest, ARisingStarClimbsToItsTineAndIsRemovedThere)
 {
     addRising (100.0f, 2.0);
-    ASSERT_EQ (canvas.stars.size(), 1u);
+    ASSERT_EQ (canvas.stars.size(), 1);
     EXPECT_EQ (canvas.stars[0].y, 583.0f);
     EXPECT_NEAR (canvas.stars[0].speed, 400.0f / 2.0f / 60.0f, 1e-5f);
 
@@ -98,7 +99,7 @@ TEST_F (StarCanvasTest, ARisingStarClimbsToItsTineAndIsRemovedThere)
 TEST_F (StarCanvasTest, ARisingStarStartsNoHigherThan20)
 {
     canvas.setSize (880, 12);
-    canvas.addStar ({ 100.0f, 5.0f }, 70, 200.0f, true, 1.0);
+    canvas.addStar (0, { 100.0f, 5.0f }, 70, 200.0f, true, 1.0);
     EXPECT_EQ (canvas.stars[0].y, 20.0f);
     EXPECT_NEAR (canvas.stars[0].speed, (20.0f - 5.0f + 30.0f) / 60.0f, 1e-5f);
 }
@@ -158,7 +159,7 @@ TEST_F (StarCanvasTest, RemovalKeepsTheOthersInOrder)
     addFalling (50.0f);
 
     canvas.advanceAnimation();
-    ASSERT_EQ (canvas.stars.size(), 3u);
+    ASSERT_EQ (canvas.stars.size(), 3);
     EXPECT_EQ (canvas.stars[0].x, 10.0f);
     EXPECT_EQ (canvas.stars[1].x, 30.0f);
     EXPECT_EQ (canvas.stars[2].x, 50.0f);
@@ -194,7 +195,7 @@ TEST_F (StarCanvasTest, AStarThatLeavesIsRepaintedAway)
     addRising (200.0f, 2.0);
     while (canvas.stars.size() == 1 && canvas.stars[0].y > 220.0f)
         canvas.advanceAnimation();
-    ASSERT_EQ (canvas.stars.size(), 1u);
+    ASSERT_EQ (canvas.stars.size(), 1);
 
     std::vector<juce::Rectangle<int>> repainted;
     EXPECT_EQ (countStaleAfter (canvas, [this] { while (! canvas.stars.empty()) canvas.advanceAnimation(); }, repainted), 0);
@@ -326,4 +327,57 @@ TEST_F (StarCanvasTest, TheCanvasLetsTheMouseThrough)
     canvas.getInterceptsMouseClicks (interceptsSelf, interceptsChildren);
     EXPECT_FALSE (interceptsSelf);
     EXPECT_FALSE (interceptsChildren);
+}
+
+TEST_F (StarCanvasTest, EachTineKeepsItsNewestStarsInTheOrderTheyCame)
+{
+    constexpr int cap = StarCanvas::maxStarsPerTine;
+    const struct
+    {
+        int tines, strikesEach;
+    } cases[] = { { 1, 1 }, { 1, cap }, { 1, cap + 1 }, { 1, 100 }, { StarCanvas::numTines, 1 },
+                  { StarCanvas::numTines, 100 } };
+
+    for (const auto& c : cases)
+    {
+        canvas.stars.removeIf ([] (const auto&) { return true; });
+
+        // Round after round over the tines; each star known by its line's length.
+        int made = 0;
+        for (int strike = 0; strike < c.strikesEach; ++strike)
+            for (int tine = 0; tine < c.tines; ++tine)
+                addFalling (10.0f * (float) tine, 70, (float) made++, tine);
+
+        const int keptRounds = std::min (c.strikesEach, cap);
+        ASSERT_EQ (canvas.stars.size(), c.tines * keptRounds) << c.tines << " x " << c.strikesEach;
+
+        int expected = c.tines * (c.strikesEach - keptRounds);
+        for (const auto& star : canvas.stars)
+            EXPECT_EQ (star.trailLength, (float) expected++) << c.tines << " x " << c.strikesEach;
+    }
+}
+
+TEST_F (StarCanvasTest, AStarOutsideTheCombIsNotShown)
+{
+    addFalling (10.0f, 70, 200.0f, -1);
+    addFalling (10.0f, 70, 200.0f, StarCanvas::numTines);
+    EXPECT_TRUE (canvas.stars.empty());
+}
+
+TEST_F (StarCanvasTest, TheStarATineLetsGoIsRepaintedAway)
+{
+    // The oldest far below the others, so that nothing else repaints its place.
+    loadPictures();
+    addFalling (100.0f);
+    for (int step = 0; step < 300; ++step)
+        canvas.advanceAnimation();
+    for (int i = 1; i < StarCanvas::maxStarsPerTine; ++i)
+    {
+        addFalling (100.0f);
+        canvas.advanceAnimation();
+    }
+
+    std::vector<juce::Rectangle<int>> repainted;
+    EXPECT_EQ (countStaleAfter (canvas, [this] { addFalling (100.0f); canvas.advanceAnimation(); }, repainted), 0);
+    EXPECT_EQ (canvas.stars.size(), StarCanvas::maxStarsPerTine);
 }

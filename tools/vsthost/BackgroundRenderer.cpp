@@ -37,6 +37,7 @@ void BackgroundRenderer::start()
     }
 
     plugin.resume();
+    floodRandom.seed (flood.seed);
     framesRendered = 0;
     keepRunning = true;
     thread = std::thread ([this] { run(); });
@@ -79,6 +80,23 @@ std::vector<MidiEvent> BackgroundRenderer::takeEventsBefore (int64_t blockStart,
         events.push_back (timed.event);
     }
     return events;
+}
+
+void BackgroundRenderer::addFloodNotes (std::vector<MidiEvent>& events, int blockFrames)
+{
+    const auto pick = [this] (int lowest, int highest)
+    {
+        return std::uniform_int_distribution<int> (lowest, std::max (lowest, highest)) (floodRandom);
+    };
+
+    const int count = pick (0, flood.maxNotesPerBlock);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto note = (uint8_t) std::clamp (pick (flood.lowestNote, flood.highestNote), 0, 127);
+        events.push_back ({ pick (0, blockFrames - 1), { 0x90, note, (uint8_t) pick (1, 127) } });
+    }
+
+    std::stable_sort (events.begin(), events.end(), [] (const MidiEvent& a, const MidiEvent& b) { return a.frame < b.frame; });
 }
 
 void BackgroundRenderer::record (const std::vector<std::vector<float>>& block, int frames)
@@ -133,7 +151,9 @@ void BackgroundRenderer::run()
     while (keepRunning)
     {
         const int64_t start = framesRendered.load();
-        const auto events = takeEventsBefore (start, blockSize);
+        auto events = takeEventsBefore (start, blockSize);
+        if (flood.maxNotesPerBlock > 0)
+            addFloodNotes (events, blockSize);
         if (! events.empty())
             plugin.sendMidi (events);
 
@@ -143,6 +163,9 @@ void BackgroundRenderer::run()
         plugin.processReplacing (inputPointers.data(), outputPointers.data(), blockSize);
         record (outputs, blockSize);
         framesRendered = start + blockSize;
+
+        if (! paced)
+            continue;
 
         // A host that falls far behind starts its clock again rather than
         // rushing blocks out to catch up.

@@ -2,17 +2,29 @@
 
 // Audio for a session with an open editor: blocks rendered on a thread of
 // their own at the pace of real time, as a host's audio thread renders them
-// while its own thread runs the editor.
+// while its own thread runs the editor; or as fast as they come, and with a
+// flood of notes, as an offline export of a busy piece renders them.
 
 #include "VstHost.h"
 
 #include <atomic>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
 namespace vsthost
 {
+
+/** Random note-ons in every block, from a fixed seed: up to maxNotesPerBlock
+    (none, one, ... that many, as likely each), on notes lowestNote to
+    highestNote, velocities 1 to 127, anywhere in the block. */
+struct NoteFlood
+{
+    int maxNotesPerBlock = 0;
+    int lowestNote = 0, highestNote = 127;
+    unsigned seed = 1;
+};
 
 class BackgroundRenderer
 {
@@ -31,6 +43,13 @@ public:
 
     /** Stops rendering and suspends the plug-in, on the calling thread. */
     void stop();
+
+    /** Renders each block as soon as the last is done, as an offline export
+        does, instead of at the pace of real time. Before start(). */
+    void setUnpaced (bool unpaced) { paced = ! unpaced; }
+
+    /** Plays a flood of notes beside what sendMidi() sends. Before start(). */
+    void setNoteFlood (const NoteFlood& newFlood) { flood = newFlood; }
 
     bool isRunning() const { return thread.joinable(); }
 
@@ -59,12 +78,16 @@ private:
 
     void run();
     std::vector<MidiEvent> takeEventsBefore (int64_t blockStart, int blockFrames);
+    void addFloodNotes (std::vector<MidiEvent>& events, int blockFrames);
     void record (const std::vector<std::vector<float>>& block, int frames);
 
     Plugin& plugin;
     RenderSettings settings;
     size_t maxRecordedFrames = 0;
     int activeOutputs = 0;
+    bool paced = true;
+    NoteFlood flood;
+    std::minstd_rand floodRandom;
 
     std::atomic<bool> keepRunning { false };
     std::atomic<int64_t> framesRendered { 0 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vsthost
 {
@@ -136,6 +137,8 @@ bool EditorSession::openEditor()
     if (options.renderAudio)
     {
         renderer = std::make_unique<BackgroundRenderer> (plugin, options.audio, options.maxRecordedSeconds);
+        renderer->setUnpaced (options.audioUnpaced);
+        renderer->setNoteFlood (options.noteFlood);
         renderer->start();
     }
 
@@ -197,10 +200,22 @@ void EditorSession::runFrame()
     // One step: a frame that does not end in time is a hang.
     const auto step = watchdog->watch ("an editor idle frame", limitAround (1, 1));
 
+    runHostSide();
+    waitForNextFrame();
+}
+
+void EditorSession::runHostSide()
+{
     window->handlePendingEvents();
     applyPendingResize();
-    plugin.editorIdle();
 
+    const auto idleStarted = Clock::now();
+    plugin.editorIdle();
+    idleCallMilliseconds.push_back (std::chrono::duration<double, std::milli> (Clock::now() - idleStarted).count());
+}
+
+void EditorSession::waitForNextFrame()
+{
     nextFrame += framePeriod;
     const auto now = Clock::now();
     if (nextFrame < now)
@@ -215,6 +230,43 @@ void EditorSession::runFrame()
     {
         std::this_thread::sleep_until (nextFrame);
     }
+}
+
+bool EditorSession::idleTogether (const std::vector<EditorSession*>& sessions, int milliseconds)
+{
+    for (auto* session : sessions)
+    {
+        if (! session->onHostThread())
+            return false;
+        if (! session->editorOpen)
+            return session->fail ("the editor is not open");
+    }
+
+    if (sessions.empty())
+        return true;
+
+    const auto end = Clock::now() + std::chrono::milliseconds (std::max (0, milliseconds));
+    do
+    {
+        for (auto* session : sessions)
+        {
+            const auto step = session->watchdog->watch ("an editor idle frame", session->limitAround (1, 1));
+            session->runHostSide();
+        }
+        sessions.front()->waitForNextFrame();
+    }
+    while (Clock::now() < end);
+    return true;
+}
+
+std::vector<double> EditorSession::takeIdleCallMilliseconds()
+{
+    return std::exchange (idleCallMilliseconds, {});
+}
+
+int64_t EditorSession::getFramesRendered() const
+{
+    return renderer != nullptr ? renderer->getFramesRendered() : 0;
 }
 
 int EditorSession::getFramesShown() const

@@ -13,6 +13,7 @@
 // is a hang, reported by a watchdog that aborts the process; a wait that
 // overruns it fails with an error.
 
+#include "BackgroundRenderer.h"
 #include "RgbImage.h"
 #include "VstHost.h"
 
@@ -26,7 +27,6 @@
 namespace vsthost
 {
 
-class BackgroundRenderer;
 class FrameCounter;
 class HostWindow;
 class Watchdog;
@@ -48,6 +48,13 @@ struct EditorOptions
 
     /** Audio kept between two takeAudio() calls. */
     double maxRecordedSeconds = 600.0;
+
+    /** Audio rendered as fast as the plug-in takes it, as an offline export
+        renders, instead of at the pace of real time. */
+    bool audioUnpaced = false;
+
+    /** Random notes in every audio block, beside those the session sends. */
+    NoteFlood noteFlood;
 
     std::string windowTitle = "lullwick-vsthost";
 
@@ -98,6 +105,20 @@ public:
 
     /** Runs that many idle frames. */
     bool idleFrames (int frames);
+
+    /** Runs several sessions' editors in one host loop for the time given,
+        as a host with several plug-in windows open does: each frame, every
+        session's X events and effEditIdle in turn, at the first session's
+        idle rate (frames are counted for the first only). All the sessions
+        must have been opened on the calling thread. */
+    static bool idleTogether (const std::vector<EditorSession*>& sessions, int milliseconds);
+
+    /** How long each effEditIdle took, in milliseconds, since the editor
+        opened or the last call, in the order they came. */
+    std::vector<double> takeIdleCallMilliseconds();
+
+    /** Audio frames rendered since the audio started. */
+    int64_t getFramesRendered() const;
 
     /** Pointer moves, clicks and drags at content coordinates. Each ends with
         two idle frames, so the plug-in has handled the events. */
@@ -152,6 +173,8 @@ private:
     bool answerSizeRequest (int width, int height);
     void applyPendingResize();
     void runFrame();
+    void runHostSide();
+    void waitForNextFrame();
     bool fail (const std::string& message);
     bool onHostThread();
     bool moveWithoutIdle (int x, int y);
@@ -168,6 +191,7 @@ private:
     std::unique_ptr<XTestPointer> pointer;
     std::unique_ptr<BackgroundRenderer> renderer;
     std::unique_ptr<FrameCounter> frameCounter;
+    std::vector<double> idleCallMilliseconds;
     std::chrono::steady_clock::time_point editOpenCalled;
 
     SizeRequest editorRect;

@@ -2,6 +2,7 @@
 // a Linux DAW opens it: what it shows, what its comb plays, what its
 // controls tell the host, and its zoom and minified layout.
 
+#include "EditorGroup.h"
 #include "EditorHostFixture.h"
 #include "MallocTrimCounter.h"
 #include "PrivateOpt.h"
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -517,6 +519,43 @@ TEST_F (LullwickEditor, OpensTwiceInOneProcess)
         ASSERT_NE (open(), nullptr) << i;
         ASSERT_TRUE (editor->idleFrames (5));
         EXPECT_TRUE (closeAndUnload()) << i;
+    }
+}
+
+TEST_F (LullwickEditor, AFloodOfNotesNeverHoldsTheHostsIdleCall)
+{
+    // Notes rendered as fast as an offline export renders them, up to three
+    // in every block, while the host idles its windows every 16 ms. A frame
+    // is slow under a sanitizer, yet it ends: an idle call that does not
+    // return within the step limit ends the process, naming the call.
+    vsthost::EditorOptions options;
+    options.audio.sampleRate = rate;
+    options.audioUnpaced = true;
+    options.noteFlood = { 3, NoteRange::lowestNote, NoteRange::highestNote };
+    options.maxRecordedSeconds = 0.5;
+    options.stepLimitMilliseconds = 30000;
+
+    for (const int windows : { 1, 3 })
+    {
+        vsthost::EditorGroup group;
+        std::string error;
+        ASSERT_TRUE (group.open (LULLWICK_PLUGIN_PATH, windows, options, error)) << error;
+
+        // A few seconds of it, and the host's loop goes on making idle calls.
+        const auto started = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (frames < 30 || std::chrono::steady_clock::now() - started < std::chrono::seconds (3))
+        {
+            ASSERT_TRUE (group.idle (0)) << windows << " windows";
+            ++frames;
+        }
+
+        for (auto* session : group.getSessions())
+        {
+            EXPECT_GE (session->takeIdleCallMilliseconds().size(), (size_t) frames) << windows << " windows";
+            EXPECT_GT (session->getFramesRendered(), 0) << windows << " windows";
+        }
+        EXPECT_TRUE (group.close()) << windows << " windows";
     }
 }
 
