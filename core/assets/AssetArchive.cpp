@@ -1,6 +1,7 @@
 #include "core/assets/AssetArchive.h"
 
 #include "core/assets/PngDecoder.h"
+#include "core/assets/RegularFile.h"
 #include "core/assets/SharedDataFolder.h"
 
 #include <atomic>
@@ -57,31 +58,31 @@ bool AssetArchive::isOpen() const
 
 void AssetArchive::open (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    // A link to the archive is followed; a FIFO, device, socket or folder
+    // leaves the archive empty, as a missing file does.
+    source = std::make_unique<RegularFile> (file, RegularFile::Links::follow);
+
+    if (! source->isOpen())
         return;
 
-    stream = std::make_unique<juce::FileInputStream> (file);
-
-    if (! stream->openedOk())
-        return;
-
-    fileLength = stream->getTotalLength();
+    fileLength = source->getLength();
 
     char start[8] {};
 
-    if (stream->read (start, (int) sizeof (start)) != (int) sizeof (start) || std::memcmp (start, AssetArchiveFormat::magic, AssetArchiveFormat::magicSize) != 0)
+    if (source->read (0, start, sizeof (start)) != (juce::int64) sizeof (start)
+        || std::memcmp (start, AssetArchiveFormat::magic, AssetArchiveFormat::magicSize) != 0)
         return;
 
     const auto count = juce::ByteOrder::littleEndianInt (start + 4);
     const auto directorySize = (juce::int64) headerSize + (juce::int64) directoryRowSize * (juce::int64) count;
 
     // The whole directory must lie inside the file before it is allocated.
-    if (count > maxEntries || directorySize > fileLength || ! stream->setPosition (0))
+    if (count > maxEntries || directorySize > fileLength)
         return;
 
     juce::MemoryBlock block ((size_t) directorySize);
 
-    if (stream->read (block.getData(), (int) directorySize) != (int) directorySize)
+    if (source->read (0, block.getData(), block.getSize()) != directorySize)
         return;
 
     directory.swapWith (block);
@@ -128,8 +129,7 @@ std::shared_ptr<AssetArchive::CachedEntry> AssetArchive::readEntry (int index)
     // to point at and is told apart from a miss.
     entry->bytes.allocate ((size_t) size + 1, false);
 
-    if (entry->bytes == nullptr || ! stream->setPosition (offset)
-        || stream->read (entry->bytes.get(), (int) size) != (int) size)
+    if (entry->bytes == nullptr || source->read (offset, entry->bytes.get(), (size_t) size) != size)
         return {};
 
     entry->size = (int) size;

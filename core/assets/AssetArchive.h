@@ -15,15 +15,19 @@
     folder on the way. */
 juce::File findDataFile (const juce::String& productName, const juce::String& relativePath);
 
+class RegularFile;
+
 /** A read-only archive of named pictures. The file's header ("raht" and an
     entry count) and its three directory columns (64-byte names, 32-bit
     offsets, 32-bit sizes) are read once when it is opened; an entry's bytes
     are read on their first lookup and kept until released.
 
-    The file lies outside the plug-in, so every count, offset and size read
-    from it is checked against the file's length before use: a directory
-    that does not fit leaves the archive empty, and an entry that does not
-    fit is a miss. Message thread only. */
+    The file lies outside the plug-in, so only a regular file is opened (a
+    link to one is followed), without ever blocking: a FIFO, device, socket
+    or folder at its path is a missing archive. Every count, offset and size
+    read from it is checked against the file's length before use: a
+    directory that does not fit leaves the archive empty, and an entry that
+    does not fit is a miss. Message thread only. */
 class AssetArchive
 {
 public:
@@ -75,7 +79,7 @@ private:
 
     juce::HashMap<juce::String, std::shared_ptr<CachedEntry>> cache { 101 };
     std::map<std::string, juce::Image> preloadedImages;
-    std::unique_ptr<juce::FileInputStream> stream;
+    std::unique_ptr<RegularFile> source;
     juce::MemoryBlock directory;
     juce::uint32 numEntries = 0;
     juce::int64 fileLength = 0;

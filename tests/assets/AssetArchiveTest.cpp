@@ -1,14 +1,17 @@
 #include "core/assets/AssetArchive.h"
 #include "core/assets/SettingsStore.h"
 #include "tests/support/ScopedDataRoot.h"
+#include "tests/support/SpecialFiles.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,45 @@ TEST_F (AssetArchiveTest, EmptyArchivesMissEverything)
         EXPECT_EQ (archive.getEntry ("lw_spets_1.png", size), nullptr) << file.getFullPathName();
         EXPECT_EQ (size, 0);
         EXPECT_TRUE (archive.loadImage ("lw_spets_1.png").isNull());
+    }
+}
+
+TEST_F (AssetArchiveTest, OnlyARegularFileIsOpened)
+{
+    const auto archive = write (rawArchive ({ { "a.png", "AAAA" } }));
+    const auto fifo = dataRoot.root.getChildFile ("fifo.tha");
+    ASSERT_TRUE (SpecialFiles::makeFifo (fifo));
+
+    struct Case { const char* what; std::function<bool (const juce::File&)> make; bool opens; };
+    const Case cases[] = {
+        { "link to the archive", [&] (const juce::File& f) { return archive.createSymbolicLink (f, false); }, true },
+        { "FIFO", SpecialFiles::makeFifo, false },
+        { "link to a FIFO", [&] (const juce::File& f) { return fifo.createSymbolicLink (f, false); }, false },
+        { "socket", SpecialFiles::makeSocket, false },
+        { "character device", SpecialFiles::makeCharacterDevice, false },
+        { "link to a character device", SpecialFiles::makeLinkToCharacterDevice, false },
+        { "folder", [] (const juce::File& f) { return f.createDirectory().wasOk(); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto path = dataRoot.root.getChildFile ("special.tha");
+
+        if (! c.make (path))
+        {
+            // Making a device takes a privilege that an ordinary user lacks.
+            std::cout << "could not make a " << c.what << " here; case left out\n";
+            continue;
+        }
+
+        std::unique_ptr<AssetArchive> opened;
+        ASSERT_TRUE (SpecialFiles::finishesInTime ([&] { opened = std::make_unique<AssetArchive> (path); }, path))
+            << c.what << ": opening hung";
+        EXPECT_EQ (opened->isOpen(), c.opens) << c.what;
+
+        bool found = false;
+        EXPECT_EQ (entryText (*opened, "a.png", found), c.opens ? "AAAA" : "") << c.what;
+        ASSERT_EQ (std::remove (path.getFullPathName().toRawUTF8()), 0) << c.what;
     }
 }
 
