@@ -21,6 +21,14 @@ bool isPlausibleSize (juce::uint32 width, juce::uint32 height)
         && (juce::uint64) width * height <= PngDecoder::maxPixels;
 }
 
+/** Reads the picture's header; false for bytes that are no PNG or claim
+    an implausible size. */
+bool beginReading (ScopedPngImage& png, const void* data, size_t numBytes)
+{
+    return data != nullptr && numBytes > 0 && png_image_begin_read_from_memory (&png.image, data, numBytes) != 0
+        && isPlausibleSize (png.image.width, png.image.height);
+}
+
 /** Premultiplies the colours of an image that libpng filled with straight
     alpha, as setPixelColour would store them. */
 void premultiply (juce::Image::BitmapData& pixels)
@@ -35,15 +43,17 @@ void premultiply (juce::Image::BitmapData& pixels)
 }
 } // namespace
 
+juce::uint64 PngDecoder::pixelCount (const void* data, size_t numBytes)
+{
+    ScopedPngImage png;
+    return beginReading (png, data, numBytes) ? (juce::uint64) png.image.width * png.image.height : 0;
+}
+
 juce::Image PngDecoder::decode (const void* data, size_t numBytes)
 {
-    if (data == nullptr || numBytes == 0)
-        return {};
-
     ScopedPngImage png;
 
-    if (png_image_begin_read_from_memory (&png.image, data, numBytes) == 0
-        || ! isPlausibleSize (png.image.width, png.image.height))
+    if (! beginReading (png, data, numBytes))
         return {};
 
     // libpng writes the rows straight into the picture, in the framework's

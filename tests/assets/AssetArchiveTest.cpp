@@ -1,5 +1,6 @@
 #include "core/assets/AssetArchive.h"
 #include "core/assets/SettingsStore.h"
+#include "tests/support/MemoryBound.h"
 #include "tests/support/ScopedDataRoot.h"
 #include "tests/support/SpecialFiles.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
@@ -330,6 +331,9 @@ TEST_F (AssetArchiveTest, DamagedFilesGiveMissesNeverOverReads)
         { "file cut inside the entry", [] (Bytes& b) { b.pop_back(); }, false },
         { "empty entry at the very end", [=] (Bytes& b) { putLittleEndian32 (b, offsets + 4, (uint32_t) b.size());
                                                            putLittleEndian32 (b, sizes + 4, 0); }, true },
+        { "entries that overlap to more than the file", [=] (Bytes& b) { putLittleEndian32 (b, offsets, 0);
+                                                                          putLittleEndian32 (b, sizes, (uint32_t) b.size()); }, false },
+        { "file larger than any archive", [] (Bytes& b) { b.resize ((size_t) AssetArchive::maxArchiveBytes + 1); }, false },
     };
 
     for (const auto& c : cases)
@@ -348,6 +352,79 @@ TEST_F (AssetArchiveTest, DamagedFilesGiveMissesNeverOverReads)
             EXPECT_TRUE (size == 0 || std::string (static_cast<const char*> (entry), (size_t) size) == "BBBB") << c.what;
 
         EXPECT_TRUE (archive.loadImage ("b.png").isNull()) << c.what;
+    }
+}
+
+namespace
+{
+/** count entries that each name the whole file of fileSize bytes, as a
+    crafted archive does to be read many times over. */
+Bytes entriesNamingTheWholeFile (uint32_t count, size_t fileSize)
+{
+    Bytes bytes (fileSize, 0x5a);
+    std::memcpy (bytes.data(), "raht", 4);
+    putLittleEndian32 (bytes, 4, count);
+
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const auto name = "picture-" + std::to_string (i) + ".png";
+        std::memset (bytes.data() + 32 + 64 * (size_t) i, 0, 64);
+        std::memcpy (bytes.data() + 32 + 64 * (size_t) i, name.data(), name.size());
+        putLittleEndian32 (bytes, 32 + 64 * (size_t) count + 4 * i, 0);
+        putLittleEndian32 (bytes, 32 + 68 * (size_t) count + 4 * i, (uint32_t) fileSize);
+    }
+
+    return bytes;
+}
+
+/** count pictures of 2048 × 2048 pixels, each a few kilobytes of PNG that
+    decode to 16 MB. */
+Bytes largePictures (int count)
+{
+    const auto picture = pngOf (2048, 2048);
+    std::vector<RawEntry> entries;
+
+    for (int i = 0; i < count; ++i)
+        entries.push_back ({ "picture-" + std::to_string (i) + ".png", picture });
+
+    return rawArchive (entries);
+}
+} // namespace
+
+TEST_F (AssetArchiveTest, CraftedArchivesHoldLittleWhileTheWindowLoadsThem)
+{
+    // What a window with a hundred pictures takes beyond them, and more than
+    // the largest picture it may be handed, which it keeps.
+    constexpr size_t picturesAsked = 100;
+    constexpr size_t residentBound = 100 * 1024 * 1024;
+
+    struct Case { const char* what; Bytes bytes; };
+    const Case cases[] = {
+        { "2,000 entries each naming the whole 5 MB file", entriesNamingTheWholeFile (2000, 5 * 1024 * 1024) },
+        { "65,536 entries each naming the whole file", entriesNamingTheWholeFile (65536, 5 * 1024 * 1024) },
+        { "pictures that each decode to 16 MB", largePictures (16) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = write (c.bytes);
+        std::vector<juce::Image> kept;
+        {
+            ScopedMemoryBound bound (1024 * 1024 * 1024);
+            AssetArchive archive (file);
+            archive.preloadImages();
+
+            for (size_t i = 0; i < picturesAsked; ++i)
+                kept.push_back (archive.loadImage (("picture-" + std::to_string (i) + ".png").c_str()));
+
+            EXPECT_LT (bound.peakResidentGrowth(), residentBound) << c.what;
+        }
+
+        juce::uint64 pixels = 0;
+        for (const auto& image : kept)
+            pixels += (juce::uint64) image.getWidth() * (juce::uint64) image.getHeight();
+
+        EXPECT_LE (pixels, AssetArchive::maxDecodedPixels) << c.what;
     }
 }
 
@@ -483,6 +560,17 @@ TEST_F (AssetArchiveTest, WriterRefusesNamesTheReaderCouldNotFind)
     }
 
     EXPECT_EQ (writer.size(), 2u);
+}
+
+TEST_F (AssetArchiveTest, WriterRefusesAnArchiveLargerThanTheReaderTakes)
+{
+    AssetArchiveWriter writer;
+    std::string error;
+    ASSERT_TRUE (writer.add ("big.png", std::vector<uint8_t> ((size_t) AssetArchive::maxArchiveBytes), error)) << error;
+
+    Bytes packed;
+    EXPECT_FALSE (writer.build (packed, error));
+    EXPECT_FALSE (error.empty());
 }
 
 TEST_F (AssetArchiveTest, WriterPacksAFolderOfPngsInNameOrder)
