@@ -2,11 +2,13 @@
 
 #include "core/assets/RegularFile.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <regex>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -230,6 +232,25 @@ void removeStaleSaveTemporaries (const juce::File& settingsFile)
             candidate.deleteFile();
 }
 
+/** True when this user may create files in folder, or could make it: the
+    folder, or else the nearest folder above it that exists, is one this
+    user may write to. A read-only file system counts as not writable, for
+    root too; a plain file on the way means the folder cannot be made. */
+bool mayWriteOrMake (const juce::File& folder)
+{
+    for (auto candidate = folder;; candidate = candidate.getParentDirectory())
+    {
+        const auto path = candidate.getFullPathName();
+        struct stat info {};
+
+        if (::stat (path.toRawUTF8(), &info) == 0)
+            return S_ISDIR (info.st_mode) && ::access (path.toRawUTF8(), W_OK | X_OK) == 0;
+
+        if (errno != ENOENT || candidate.isRoot())
+            return false;
+    }
+}
+
 /** True when no damaged file is left at the path for the framework to parse:
     it has been deleted, or has gone already. */
 bool removeDamagedFile (const juce::File& file)
@@ -239,7 +260,8 @@ bool removeDamagedFile (const juce::File& file)
 } // namespace
 
 SettingsStore::SettingsStore (const juce::String& product, const juce::String& maker)
-    : SharedDataFolder (product)
+    : SharedDataFolder (product),
+      settingsFolder (chooseSettingsFolder())
 {
     const auto file = getSettingsFile();
     const auto options = makeOptions (product, maker);
@@ -283,7 +305,16 @@ SettingsStore::~SettingsStore()
 
 juce::File SettingsStore::getSettingsFile() const
 {
-    return folder.getChildFile (productName + ".settings");
+    return settingsFolder.getChildFile (productName + ".settings");
+}
+
+juce::File SettingsStore::chooseSettingsFolder() const
+{
+    // Chosen without making anything: a host that only scans the plug-in
+    // leaves no folder behind. Where neither folder can be written, the
+    // user's own is kept, and its saves fail: the values then last only
+    // while the host runs.
+    return mayWriteOrMake (folder) ? folder : productFolderIn (userConfigRoot(), productName);
 }
 
 void SettingsStore::setValue (const juce::String& key, const juce::String& value)

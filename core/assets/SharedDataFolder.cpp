@@ -16,6 +16,25 @@ juce::File& userDataRootOverride()
     static juce::File root;
     return root;
 }
+
+juce::File& userConfigRootOverride()
+{
+    static juce::File root;
+    return root;
+}
+
+/** The folder an XDG base-directory variable names, or the home folder's
+    fallback child when it is unset or relative: the rule says a relative
+    value is to be ignored. */
+juce::File xdgFolder (const char* variable, const char* homeFallback)
+{
+    const auto value = juce::SystemStats::getEnvironmentVariable (variable, {});
+
+    if (juce::File::isAbsolutePath (value))
+        return juce::File (value);
+
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (homeFallback);
+}
 } // namespace
 
 SharedDataFolder::SharedDataFolder (const juce::String& name)
@@ -53,18 +72,27 @@ juce::File SharedDataFolder::userDataRoot()
     if (root != juce::File())
         return root;
 
-    // The XDG base-directory rule: a relative XDG_DATA_HOME is to be ignored.
-    const auto xdgDataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-
-    if (juce::File::isAbsolutePath (xdgDataHome))
-        return juce::File (xdgDataHome);
-
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local").getChildFile ("share");
+    return xdgFolder ("XDG_DATA_HOME", ".local/share");
 }
 
 void SharedDataFolder::setUserDataRootForTesting (const juce::File& root)
 {
     userDataRootOverride() = root;
+}
+
+juce::File SharedDataFolder::userConfigRoot()
+{
+    const auto& root = userConfigRootOverride();
+
+    if (root != juce::File())
+        return root;
+
+    return xdgFolder ("XDG_CONFIG_HOME", ".config");
+}
+
+void SharedDataFolder::setUserConfigRootForTesting (const juce::File& root)
+{
+    userConfigRootOverride() = root;
 }
 
 juce::File SharedDataFolder::productFolderIn (const juce::File& root, const juce::String& productName)

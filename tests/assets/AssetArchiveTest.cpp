@@ -502,29 +502,48 @@ TEST_F (AssetArchiveTest, FindsTheUsersOwnDataBeforeTheMachinesData)
     EXPECT_EQ (SettingsStore ("Lullwick", "Tarnholm").folder, dataRoot.productFolder());
 }
 
-TEST_F (AssetArchiveTest, TheUsersDataFolderFollowsTheXdgRule)
+TEST_F (AssetArchiveTest, TheUsersFoldersFollowTheXdgRule)
 {
     // Only paths are computed here: nothing in the real home is read.
-    const auto savedXdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    const bool hadXdg = std::getenv ("XDG_DATA_HOME") != nullptr;
-    SharedDataFolder::setUserDataRootForTesting ({});
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-    ::setenv ("XDG_DATA_HOME", dataRoot.userRoot.getFullPathName().toRawUTF8(), 1);
-    EXPECT_EQ (SharedDataFolder::userDataRoot(), dataRoot.userRoot);
-
-    const auto fallback = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-    for (const char* ignored : { "relative/share", "" })
+    struct Case
     {
-        ::setenv ("XDG_DATA_HOME", ignored, 1);
-        EXPECT_EQ (SharedDataFolder::userDataRoot(), fallback) << ignored;
+        const char* variable;
+        juce::File (*folder)();
+        void (*setForTesting) (const juce::File&);
+        juce::File scratch, fallback;
+    };
+
+    const Case cases[] = {
+        { "XDG_DATA_HOME", SharedDataFolder::userDataRoot, SharedDataFolder::setUserDataRootForTesting,
+          dataRoot.userRoot, home.getChildFile (".local/share") },
+        { "XDG_CONFIG_HOME", SharedDataFolder::userConfigRoot, SharedDataFolder::setUserConfigRootForTesting,
+          dataRoot.configRoot, home.getChildFile (".config") },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto saved = juce::SystemStats::getEnvironmentVariable (c.variable, {});
+        const bool hadVariable = std::getenv (c.variable) != nullptr;
+        c.setForTesting ({});
+
+        ::setenv (c.variable, c.scratch.getFullPathName().toRawUTF8(), 1);
+        EXPECT_EQ (c.folder(), c.scratch) << c.variable;
+
+        for (const char* ignored : { "relative/folder", "" })
+        {
+            ::setenv (c.variable, ignored, 1);
+            EXPECT_EQ (c.folder(), c.fallback) << c.variable << "=" << ignored;
+        }
+
+        ::unsetenv (c.variable);
+        EXPECT_EQ (c.folder(), c.fallback) << c.variable;
+
+        if (hadVariable)
+            ::setenv (c.variable, saved.toRawUTF8(), 1);
+        c.setForTesting (c.scratch);
     }
-
-    ::unsetenv ("XDG_DATA_HOME");
-    EXPECT_EQ (SharedDataFolder::userDataRoot(), fallback);
-
-    if (hadXdg)
-        ::setenv ("XDG_DATA_HOME", savedXdg.toRawUTF8(), 1);
-    SharedDataFolder::setUserDataRootForTesting (dataRoot.userRoot);
 }
 
 TEST_F (AssetArchiveTest, WriterPacksWhatTheReaderReads)
