@@ -68,19 +68,16 @@ void processReplacing (AEffect* effect, float**, float** outputs, int frames)
             outputs[channel][i] = level;
 }
 
-void setParameter (AEffect*, int, float) {}
-float getParameter (AEffect*, int) { return 0.0f; }
 } // namespace
 
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback)
 {
     auto* p = new FakePluginWithoutEditor();
 
+    // No parameters, so no parameter calls.
     auto& e = p->effect;
     e.magic = kEffectMagic;
     e.dispatcher = &dispatcher;
-    e.setParameter = &setParameter;
-    e.getParameter = &getParameter;
     e.processReplacing = &processReplacing;
     e.numOutputs = 2;
     e.flags = effFlagsCanReplacing | effFlagsIsSynth;
