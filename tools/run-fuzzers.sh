@@ -18,7 +18,6 @@ seconds="${1:-30}"
 jobs="${JOBS:-$(nproc)}"
 build="$root/build/fuzz"
 findings="${FINDINGS:-$build/findings/$(date +%Y%m%d-%H%M%S)}"
-targets=(AssetArchiveFuzzer StateFuzzer SettingsFileFuzzer)
 
 for tool in clang-14 clang++-14 cmake ninja xxd; do
     command -v "$tool" >/dev/null 2>&1 || {
@@ -28,8 +27,21 @@ for tool in clang-14 clang++-14 cmake ninja xxd; do
 done
 
 # The fuzz preset of CMakePresets.json configures $build; only the fuzzers
-# are built.
-(cd "$root" && cmake --preset fuzz && cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}")
+# are built. fuzz/CMakeLists.txt finds them and lists each, with its
+# program, in fuzzers.txt: every one it defines is run.
+(cd "$root" && cmake --preset fuzz && cmake --build --preset fuzz -j "$jobs" --target lullwick_fuzzers)
+
+declare -A programs
+targets=()
+while IFS=$'\t' read -r name program; do
+    targets+=("$name")
+    programs[$name]="$program"
+done < "$build/fuzz/fuzzers.txt"
+
+if [ ${#targets[@]} -eq 0 ]; then
+    echo "No fuzzers are listed in $build/fuzz/fuzzers.txt" >&2
+    exit 1
+fi
 
 # The corpora the runs grow and the fuzzers' scratch files (the stand-in for
 # the machine's shared data folder among them) live here and go at the end;
@@ -58,13 +70,16 @@ for target in "${targets[@]}"; do
     corpus="$work/$target"
     scratch="$work/$target-scratch"
     mkdir -p "$corpus" "$scratch" "$findings/$target"
-    cp -R "$root/fuzz/corpus/$target/." "$corpus/"
+    # A new fuzzer may have no seeds yet: it then starts from nothing.
+    if [ -d "$root/fuzz/corpus/$target" ]; then
+        cp -R "$root/fuzz/corpus/$target/." "$corpus/"
+    fi
 
     echo "Fuzzing $target for ${seconds}s"
     # The corpus copy takes the inputs the run discovers; findings land in a
     # folder of their own. The fuzzers make their temporary files, and the
     # data folder they use in place of the machine's, below TMPDIR.
-    if ! TMPDIR="$scratch" "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 \
+    if ! TMPDIR="$scratch" "${programs[$target]}" "$corpus" -max_total_time="$seconds" -timeout=10 \
          -rss_limit_mb=2048 -print_final_stats=1 \
          -artifact_prefix="$findings/$target/" 2>"$work/$target.log"; then
         tail -n 60 "$work/$target.log" >&2

@@ -1,11 +1,10 @@
 #include "core/assets/AssetArchive.h"
 
 #include "core/assets/PngDecoder.h"
+#include "core/assets/RegularFile.h"
 #include "core/assets/SharedDataFolder.h"
 
-#include <atomic>
 #include <cstring>
-#include <vector>
 
 namespace
 {
@@ -57,35 +56,64 @@ bool AssetArchive::isOpen() const
 
 void AssetArchive::open (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    // A link to the archive is followed; a FIFO, device, socket or folder
+    // leaves the archive empty, as a missing file does.
+    source = std::make_unique<RegularFile> (file, RegularFile::Links::follow);
+
+    if (! source->isOpen())
         return;
 
-    stream = std::make_unique<juce::FileInputStream> (file);
+    fileLength = source->getLength();
 
-    if (! stream->openedOk())
+    if (fileLength > maxArchiveBytes)
         return;
-
-    fileLength = stream->getTotalLength();
 
     char start[8] {};
 
-    if (stream->read (start, (int) sizeof (start)) != (int) sizeof (start) || std::memcmp (start, AssetArchiveFormat::magic, AssetArchiveFormat::magicSize) != 0)
+    if (source->read (0, start, sizeof (start)) != (juce::int64) sizeof (start)
+        || std::memcmp (start, AssetArchiveFormat::magic, AssetArchiveFormat::magicSize) != 0)
         return;
 
     const auto count = juce::ByteOrder::littleEndianInt (start + 4);
     const auto directorySize = (juce::int64) headerSize + (juce::int64) directoryRowSize * (juce::int64) count;
 
     // The whole directory must lie inside the file before it is allocated.
-    if (count > maxEntries || directorySize > fileLength || ! stream->setPosition (0))
+    if (count > maxEntries || directorySize > fileLength)
         return;
 
     juce::MemoryBlock block ((size_t) directorySize);
 
-    if (stream->read (block.getData(), (int) directorySize) != (int) directorySize)
+    if (source->read (0, block.getData(), block.getSize()) != directorySize)
         return;
 
     directory.swapWith (block);
     numEntries = count;
+
+    if (! entriesFitTheFile())
+        becomeEmpty();
+}
+
+bool AssetArchive::entriesFitTheFile() const
+{
+    // A packed archive stores each entry once, so its entries add up to less
+    // than the file; only entries that overlap add up to more, and those let
+    // a small file be read, and held, many times over.
+    juce::int64 total = 0;
+
+    for (juce::uint32 i = 0; i < numEntries; ++i)
+        total += juce::jmax ((juce::int64) 0, (juce::int64) readColumn (sizeColumn(), (int) i));
+
+    return total <= fileLength;
+}
+
+juce::int64 AssetArchive::offsetColumn() const
+{
+    return (juce::int64) headerSize + (juce::int64) nameSize * numEntries;
+}
+
+juce::int64 AssetArchive::sizeColumn() const
+{
+    return offsetColumn() + 4 * (juce::int64) numEntries;
 }
 
 juce::int32 AssetArchive::readColumn (juce::int64 columnOffset, int index) const
@@ -113,11 +141,8 @@ int AssetArchive::findEntryIndex (const char* name, size_t nameLength) const
 
 std::shared_ptr<AssetArchive::CachedEntry> AssetArchive::readEntry (int index)
 {
-    const auto offsetColumn = (juce::int64) headerSize + (juce::int64) nameSize * numEntries;
-    const auto sizeColumn = offsetColumn + 4 * (juce::int64) numEntries;
-
-    const auto offset = (juce::int64) readColumn (offsetColumn, index);
-    const auto size = (juce::int64) readColumn (sizeColumn, index);
+    const auto offset = (juce::int64) readColumn (offsetColumn(), index);
+    const auto size = (juce::int64) readColumn (sizeColumn(), index);
 
     if (offset < 0 || size < 0 || offset + size > fileLength)
         return {};
@@ -128,8 +153,7 @@ std::shared_ptr<AssetArchive::CachedEntry> AssetArchive::readEntry (int index)
     // to point at and is told apart from a miss.
     entry->bytes.allocate ((size_t) size + 1, false);
 
-    if (entry->bytes == nullptr || ! stream->setPosition (offset)
-        || stream->read (entry->bytes.get(), (int) size) != (int) size)
+    if (entry->bytes == nullptr || source->read (offset, entry->bytes.get(), (size_t) size) != size)
         return {};
 
     entry->size = (int) size;
@@ -190,104 +214,41 @@ juce::String AssetArchive::cacheKey (const char* name, size_t nameLength)
     return juce::String::toHexString (name, (int) nameLength, 0);
 }
 
-namespace
-{
-/** One entry waiting to be decoded, and the picture it gives. */
-struct PendingPicture
-{
-    std::string name;
-    std::shared_ptr<const void> bytes;
-    int size = 0;
-    juce::Image image;
-};
-
-/** Decodes pictures from a shared list until none is left; several run at
-    once, each taking the next picture nobody has taken. */
-void decodeUntilDone (std::vector<PendingPicture>& pictures, std::atomic<size_t>& next)
-{
-    for (auto i = next++; i < pictures.size(); i = next++)
-        pictures[i].image = PngDecoder::decode (pictures[i].bytes.get(), (size_t) pictures[i].size);
-}
-
-class PictureDecoder : public juce::Thread
-{
-public:
-    PictureDecoder (std::vector<PendingPicture>& p, std::atomic<size_t>& n)
-        : juce::Thread ("Lullwick picture decoder"), pictures (p), next (n) {}
-
-    void run() override { decodeUntilDone (pictures, next); }
-
-private:
-    std::vector<PendingPicture>& pictures;
-    std::atomic<size_t>& next;
-};
-} // namespace
-
-void AssetArchive::preloadImages()
-{
-    if (! isOpen())
-        return;
-
-    // The file is read here, on the caller's thread; only the decoding,
-    // which owns nothing but its own bytes and picture, is shared out.
-    std::vector<PendingPicture> pictures;
-    const auto* names = static_cast<const char*> (directory.getData()) + headerSize;
-
-    for (juce::uint32 i = 0; i < numEntries; ++i)
-    {
-        const auto* slot = names + (size_t) nameSize * i;
-        const auto length = ::strnlen (slot, (size_t) nameSize);
-        if (length >= (size_t) nameSize)
-            continue;
-
-        if (auto entry = readEntry ((int) i))
-        {
-            const void* bytes = entry->bytes.get();
-            const int size = entry->size;
-            pictures.push_back ({ std::string (slot, length), std::shared_ptr<const void> (entry, bytes), size, {} });
-        }
-    }
-
-    std::atomic<size_t> next { 0 };
-    const auto numHelpers = (size_t) juce::jlimit (0, 3, juce::SystemStats::getNumCpus() - 1);
-    std::vector<std::unique_ptr<PictureDecoder>> helpers;
-
-    for (size_t i = 0; i < numHelpers && i + 1 < pictures.size(); ++i)
-    {
-        auto helper = std::make_unique<PictureDecoder> (pictures, next);
-        if (helper->startThread())
-            helpers.push_back (std::move (helper));
-    }
-
-    decodeUntilDone (pictures, next);
-
-    for (auto& helper : helpers)
-        helper->waitForThreadToExit (-1);
-
-    for (auto& picture : pictures)
-        preloadedImages[picture.name] = std::move (picture.image);
-}
-
 juce::Image AssetArchive::loadImage (const char* name)
 {
-    if (name != nullptr && ! preloadedImages.empty())
-    {
-        const auto found = preloadedImages.find (std::string (name, ::strnlen (name, (size_t) nameSize)));
-        if (found != preloadedImages.end())
-        {
-            auto image = std::move (found->second);
-            preloadedImages.erase (found);
-            return image;
-        }
-    }
-
     int size = 0;
     const auto* bytes = getEntry (name, size);
 
     if (bytes == nullptr)
         return {};
 
-    auto image = PngDecoder::decode (bytes, (size_t) size);
+    auto image = countPixels (name, bytes, size) ? PngDecoder::decode (bytes, (size_t) size) : juce::Image();
     releaseEntry (name);
     return image;
+}
+
+bool AssetArchive::countPixels (const char* name, const void* bytes, int size)
+{
+    // The total is the archive's own: a picture asked for again counts once.
+    if (! countedPictures.insert (name).second)
+        return true;
+
+    // Counted from the header before decoding, so that pictures that would
+    // together take more are refused before they take it.
+    const auto pixels = PngDecoder::pixelCount (bytes, (size_t) size);
+
+    if (pixels > maxDecodedPixels - decodedPixels)
+    {
+        becomeEmpty();
+        return false;
+    }
+
+    decodedPixels += pixels;
+    return true;
+}
+
+void AssetArchive::becomeEmpty()
+{
+    directory.reset();
+    numEntries = 0;
 }

@@ -4,8 +4,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 /** The existing file or folder at relativePath ("/"-separated) inside the
@@ -15,15 +15,22 @@
     folder on the way. */
 juce::File findDataFile (const juce::String& productName, const juce::String& relativePath);
 
+class RegularFile;
+
 /** A read-only archive of named pictures. The file's header ("raht" and an
     entry count) and its three directory columns (64-byte names, 32-bit
     offsets, 32-bit sizes) are read once when it is opened; an entry's bytes
     are read on their first lookup and kept until released.
 
-    The file lies outside the plug-in, so every count, offset and size read
-    from it is checked against the file's length before use: a directory
-    that does not fit leaves the archive empty, and an entry that does not
-    fit is a miss. Message thread only. */
+    The file lies outside the plug-in, so only a regular file is opened (a
+    link to one is followed), without ever blocking: a FIFO, device, socket
+    or folder at its path is a missing archive. Every count, offset and size
+    read from it is checked against the file's length before use: a
+    directory that does not fit leaves the archive empty, and an entry that
+    does not fit is a miss. What it can make its reader hold is bounded: a
+    file over maxArchiveBytes, or whose entries together are larger than
+    the file, is empty, and its pictures together decode to no more than
+    maxDecodedPixels. Message thread only. */
 class AssetArchive
 {
 public:
@@ -45,12 +52,11 @@ public:
         artwork has. */
     juce::Image loadImage (const char* name);
 
-    /** Decodes every picture of the archive at once, on a few threads, and
-        keeps each until loadImage asks for it, which then only hands it out
-        (once: a later loadImage of the name decodes it again). A window
-        that loads all its pictures opens in a fraction of the time.
-        Nothing happens for an archive that did not open. */
-    void preloadImages();
+    /** Does nothing: the pictures are read one at a time, as loadImage asks
+        for them, so that what an archive holds never decides what its
+        reader takes. Kept for the callers written when it decoded every
+        picture ahead; it goes with the last of them. */
+    void preloadImages() {}
 
     /** True when the file opened and its directory was read. */
     bool isOpen() const;
@@ -59,6 +65,14 @@ public:
     static constexpr int nameSize = (int) AssetArchiveFormat::nameSize;
     static constexpr int directoryRowSize = (int) AssetArchiveFormat::directoryRowSize;
     static constexpr juce::uint32 maxEntries = AssetArchiveFormat::maxEntries;
+    static constexpr juce::int64 maxArchiveBytes = (juce::int64) AssetArchiveFormat::maxArchiveBytes;
+
+    /** The pixels that the pictures of one archive may have together, each
+        counted once, however often it is asked for. The window's pictures
+        have 6.0 million, and decoding takes time and memory in proportion,
+        so this bounds both for any archive; a picture that would pass the
+        total makes the archive empty from then on. */
+    static constexpr juce::uint64 maxDecodedPixels = 6'500'000;
 
 private:
     struct CachedEntry
@@ -69,16 +83,22 @@ private:
 
     void open (const juce::File& file);
     int findEntryIndex (const char* name, size_t nameLength) const;
+    bool entriesFitTheFile() const;
     std::shared_ptr<CachedEntry> readEntry (int index);
+    bool countPixels (const char* name, const void* bytes, int size);
+    void becomeEmpty();
+    juce::int64 offsetColumn() const;
+    juce::int64 sizeColumn() const;
     juce::int32 readColumn (juce::int64 columnOffset, int index) const;
     static juce::String cacheKey (const char* name, size_t nameLength);
 
     juce::HashMap<juce::String, std::shared_ptr<CachedEntry>> cache { 101 };
-    std::map<std::string, juce::Image> preloadedImages;
-    std::unique_ptr<juce::FileInputStream> stream;
+    std::unique_ptr<RegularFile> source;
     juce::MemoryBlock directory;
     juce::uint32 numEntries = 0;
     juce::int64 fileLength = 0;
+    std::set<std::string> countedPictures;
+    juce::uint64 decodedPixels = 0;
 
     JUCE_DECLARE_NON_COPYABLE (AssetArchive)
 };

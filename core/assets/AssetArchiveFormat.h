@@ -24,4 +24,8 @@ namespace AssetArchiveFormat
     /** More entries than any artwork needs: a larger count marks a damaged
         file, refused before its directory is read. */
     constexpr uint32_t maxEntries = 65536;
+
+    /** Far more than the artwork's archive (under a megabyte): a larger file
+        is refused as damaged before anything but its length is read. */
+    constexpr int64_t maxArchiveBytes = 32 * 1024 * 1024;
 }

@@ -21,54 +21,58 @@ bool isPlausibleSize (juce::uint32 width, juce::uint32 height)
         && (juce::uint64) width * height <= PngDecoder::maxPixels;
 }
 
-juce::Image toJuceImage (const juce::uint8* bgra, int width, int height, bool hasAlpha)
+/** Reads the picture's header; false for bytes that are no PNG or claim
+    an implausible size. */
+bool beginReading (ScopedPngImage& png, const void* data, size_t numBytes)
 {
-    juce::Image result (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, height, false);
-    juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
+    return data != nullptr && numBytes > 0 && png_image_begin_read_from_memory (&png.image, data, numBytes) != 0
+        && isPlausibleSize (png.image.width, png.image.height);
+}
 
-    // Row by row through the view's own strides, with the same premultiplied
-    // pixels that setPixelColour would store, at a fraction of its cost.
-    for (int y = 0; y < height; ++y)
+/** Premultiplies the colours of an image that libpng filled with straight
+    alpha, as setPixelColour would store them. */
+void premultiply (juce::Image::BitmapData& pixels)
+{
+    for (int y = 0; y < pixels.height; ++y)
     {
-        const auto* source = bgra + 4 * (size_t) y * (size_t) width;
-        auto* line = pixels.getLinePointer (y);
+        auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
 
-        for (int x = 0; x < width; ++x, source += 4)
-        {
-            juce::PixelARGB pixel (source[3], source[2], source[1], source[0]);
-            pixel.premultiply();
-
-            auto* destination = line + (size_t) x * (size_t) pixels.pixelStride;
-            if (hasAlpha)
-                reinterpret_cast<juce::PixelARGB*> (destination)->set (pixel);
-            else
-                reinterpret_cast<juce::PixelRGB*> (destination)->set (pixel);
-        }
+        for (int x = 0; x < pixels.width; ++x)
+            pixel[x].premultiply();
     }
-
-    return result;
 }
 } // namespace
 
+juce::uint64 PngDecoder::pixelCount (const void* data, size_t numBytes)
+{
+    ScopedPngImage png;
+    return beginReading (png, data, numBytes) ? (juce::uint64) png.image.width * png.image.height : 0;
+}
+
 juce::Image PngDecoder::decode (const void* data, size_t numBytes)
 {
-    if (data == nullptr || numBytes == 0)
-        return {};
-
     ScopedPngImage png;
 
-    if (png_image_begin_read_from_memory (&png.image, data, numBytes) == 0
-        || ! isPlausibleSize (png.image.width, png.image.height))
+    if (! beginReading (png, data, numBytes))
         return {};
 
+    // libpng writes the rows straight into the picture, in the framework's
+    // own byte order: blue, green, red and, with alpha, alpha.
+    static_assert (juce::PixelARGB::indexB == 0 && juce::PixelARGB::indexG == 1 && juce::PixelARGB::indexR == 2
+                   && juce::PixelARGB::indexA == 3 && juce::PixelRGB::indexB == 0 && juce::PixelRGB::indexR == 2);
     const bool hasAlpha = (png.image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    png.image.format = PNG_FORMAT_BGRA;
+    png.image.format = hasAlpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
 
-    juce::HeapBlock<juce::uint8> bgra;
-    bgra.allocate (PNG_IMAGE_SIZE (png.image), false);
+    juce::Image result (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) png.image.width, (int) png.image.height, false);
+    juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
 
-    if (bgra == nullptr || png_image_finish_read (&png.image, nullptr, bgra.get(), 0, nullptr) == 0)
+    // The framework reports an allocation that failed only by a null pointer.
+    if (pixels.data == nullptr
+        || png_image_finish_read (&png.image, nullptr, pixels.data, (png_int_32) pixels.lineStride, nullptr) == 0)
         return {};
 
-    return toJuceImage (bgra.get(), (int) png.image.width, (int) png.image.height, hasAlpha);
+    if (hasAlpha)
+        premultiply (pixels);
+
+    return result;
 }

@@ -15,6 +15,10 @@ struct PngDecoder
         is allocated. */
     static juce::Image decode (const void* data, size_t numBytes);
 
+    /** The pixels that decode would allocate for the bytes, read from the
+        picture's header alone: 0 for bytes it would refuse before that. */
+    static juce::uint64 pixelCount (const void* data, size_t numBytes);
+
     static constexpr juce::uint32 maxSide = 8192;
     static constexpr juce::uint64 maxPixels = 4096 * 4096;
 };

@@ -1,11 +1,12 @@
 #include "core/assets/SettingsStore.h"
 
+#include "core/assets/RegularFile.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <regex>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,89 +124,33 @@ bool readBounded (juce::InputStream& input, juce::MemoryBlock& body)
     return (juce::int64) read <= SettingsStore::maxFileBytes;
 }
 
-/** Reads from the descriptor until its end or until bytes holds limit bytes;
-    false when a read fails. */
-bool readUpTo (int descriptor, juce::MemoryBlock& bytes, size_t limit)
+/** Reads the whole file into bytes when the path names a regular file no
+    larger than maxFileBytes. The path is not followed through a link: the
+    folder it lies in may be one that every user of the machine may write to. */
+FileCondition readRegularFile (const juce::File& path, juce::MemoryBlock& bytes)
 {
-    bytes.setSize (limit);
-    size_t filled = 0;
-    bool ok = true;
+    const RegularFile file (path, RegularFile::Links::refuse);
 
-    while (filled < limit)
+    switch (file.getState())
     {
-        const auto got = ::read (descriptor, static_cast<char*> (bytes.getData()) + filled, limit - filled);
-
-        if (got < 0 && errno == EINTR)
-            continue;
-
-        ok = got >= 0;
-
-        if (got <= 0)
-            break;
-
-        filled += (size_t) got;
+        case RegularFile::State::open:        break;
+        case RegularFile::State::absent:      return FileCondition::absent;
+        case RegularFile::State::notRegular:  return FileCondition::notRegular;
+        case RegularFile::State::unreadable:  return FileCondition::damaged;
     }
 
-    bytes.setSize (filled);
-    return ok;
-}
-
-/** What the open descriptor shows, and its bytes when it is a regular file
-    no larger than maxFileBytes. */
-FileCondition readOpenFile (int descriptor, juce::MemoryBlock& bytes)
-{
-    struct stat info {};
-
-    if (::fstat (descriptor, &info) != 0)
-        return FileCondition::damaged;
-
-    if (! S_ISREG (info.st_mode))
-        return FileCondition::notRegular;
-
-    if (info.st_size > SettingsStore::maxFileBytes)
+    if (file.getLength() > SettingsStore::maxFileBytes)
         return FileCondition::tooLarge;
 
-    // One byte more than allowed shows a file that grew since fstat.
-    if (! readUpTo (descriptor, bytes, (size_t) SettingsStore::maxFileBytes + 1))
+    // One byte more than allowed shows a file that grew since it was opened.
+    bytes.setSize ((size_t) SettingsStore::maxFileBytes + 1);
+    const auto got = file.read (0, bytes.getData(), bytes.getSize());
+
+    if (got < 0)
         return FileCondition::damaged;
 
-    return (juce::int64) bytes.getSize() > SettingsStore::maxFileBytes ? FileCondition::tooLarge : FileCondition::sound;
-}
-
-/** Reads the whole file into bytes when the path names a regular file no
-    larger than maxFileBytes. Anyone may put anything at the path, so it is
-    looked at before it is opened, and opened without blocking and without
-    following a link: opening a FIFO for reading would wait for a writer for
-    ever, and a device or socket is no settings file. */
-FileCondition readRegularFile (const juce::File& file, juce::MemoryBlock& bytes)
-{
-    const auto path = file.getFullPathName();
-    struct stat info {};
-
-    if (::lstat (path.toRawUTF8(), &info) != 0)
-        return errno == ENOENT ? FileCondition::absent : FileCondition::damaged;
-
-    // Not even opened: opening a device can act on it.
-    if (! S_ISREG (info.st_mode))
-        return FileCondition::notRegular;
-
-    // Something else may have been put in the file's place since, which the
-    // flags and readOpenFile's own look catch.
-    const int descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-
-    if (descriptor < 0)
-    {
-        if (errno == ENOENT)
-            return FileCondition::absent;
-
-        // A link (ELOOP) or a socket (ENXIO) now; else a file the user may
-        // not read, which the framework could not read either.
-        return (errno == ELOOP || errno == ENXIO) ? FileCondition::notRegular : FileCondition::damaged;
-    }
-
-    const auto condition = readOpenFile (descriptor, bytes);
-    ::close (descriptor);
-    return condition;
+    bytes.setSize ((size_t) got);
+    return got > SettingsStore::maxFileBytes ? FileCondition::tooLarge : FileCondition::sound;
 }
 
 /** Looks at the file before the framework does: the framework reads a
@@ -287,6 +232,25 @@ void removeStaleSaveTemporaries (const juce::File& settingsFile)
             candidate.deleteFile();
 }
 
+/** True when this user may create files in folder, or could make it: the
+    folder, or else the nearest folder above it that exists, is one this
+    user may write to. A read-only file system counts as not writable, for
+    root too; a plain file on the way means the folder cannot be made. */
+bool mayWriteOrMake (const juce::File& folder)
+{
+    for (auto candidate = folder;; candidate = candidate.getParentDirectory())
+    {
+        const auto path = candidate.getFullPathName();
+        struct stat info {};
+
+        if (::stat (path.toRawUTF8(), &info) == 0)
+            return S_ISDIR (info.st_mode) && ::access (path.toRawUTF8(), W_OK | X_OK) == 0;
+
+        if (errno != ENOENT || candidate.isRoot())
+            return false;
+    }
+}
+
 /** True when no damaged file is left at the path for the framework to parse:
     it has been deleted, or has gone already. */
 bool removeDamagedFile (const juce::File& file)
@@ -296,7 +260,8 @@ bool removeDamagedFile (const juce::File& file)
 } // namespace
 
 SettingsStore::SettingsStore (const juce::String& product, const juce::String& maker)
-    : SharedDataFolder (product)
+    : SharedDataFolder (product),
+      settingsFolder (chooseSettingsFolder())
 {
     const auto file = getSettingsFile();
     const auto options = makeOptions (product, maker);
@@ -340,7 +305,16 @@ SettingsStore::~SettingsStore()
 
 juce::File SettingsStore::getSettingsFile() const
 {
-    return folder.getChildFile (productName + ".settings");
+    return settingsFolder.getChildFile (productName + ".settings");
+}
+
+juce::File SettingsStore::chooseSettingsFolder() const
+{
+    // Chosen without making anything: a host that only scans the plug-in
+    // leaves no folder behind. Where neither folder can be written, the
+    // user's own is kept, and its saves fail: the values then last only
+    // while the host runs.
+    return mayWriteOrMake (folder) ? folder : productFolderIn (userConfigRoot(), productName);
 }
 
 void SettingsStore::setValue (const juce::String& key, const juce::String& value)

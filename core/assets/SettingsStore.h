@@ -7,8 +7,12 @@
 #include <memory>
 
 /** The window settings every instance of the plug-in on the machine shares:
-    one framework properties file, "<productName>.settings" in the product's
-    shared folder, stored as compressed binary. Readers use `properties`
+    one framework properties file, "<productName>.settings", stored as
+    compressed binary. It lies in the product's machine-wide folder wherever
+    this user may write that folder or make it, as a root install leaves it
+    for every user; otherwise (a user who installed the plug-in for
+    themselves) in the product's folder under the user's own configuration
+    folder, with the same care either way. Readers use `properties`
     directly; writers go through setValue, which saves at once. */
 class SettingsStore : public SharedDataFolder
 {
@@ -28,7 +32,8 @@ public:
         read. Values the file does not hold are kept. */
     void reload();
 
-    /** The settings file's place, whether or not it exists. */
+    /** The settings file's place, chosen when the store was made, whether
+        or not the file exists. */
     juce::File getSettingsFile() const;
 
     /** The largest settings file, and the most it may decompress to, that is
@@ -43,10 +48,16 @@ public:
     std::unique_ptr<juce::PropertiesFile> properties;
 
 private:
+    /** The machine-wide folder where this user may write it, else the
+        user's own. */
+    juce::File chooseSettingsFolder() const;
+
     /** reload, telling whether the file may be replaced by a save. */
     bool takeInSavedValues();
 
     static juce::PropertiesFile::Options makeOptions (const juce::String& product, const juce::String& maker);
+
+    const juce::File settingsFolder;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsStore)
 };

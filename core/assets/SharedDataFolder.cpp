@@ -5,16 +5,34 @@ namespace
 // The maker's folder is fixed, whatever maker name a store is given.
 constexpr const char* makerFolderName = "Tarnholm";
 
-juce::File& commonDataRootOverride()
+/** The folders tests have put in place of the real ones; empty for none. */
+struct RootOverrides
 {
-    static juce::File root;
-    return root;
+    juce::File commonData, userData, userConfig;
+};
+
+RootOverrides& overrides()
+{
+    static RootOverrides roots;
+    return roots;
 }
 
-juce::File& userDataRootOverride()
+juce::File overriddenOr (const juce::File& override, const juce::File& folder)
 {
-    static juce::File root;
-    return root;
+    return override != juce::File() ? override : folder;
+}
+
+/** The folder an XDG base-directory variable names, or the home folder's
+    fallback child when it is unset or relative: the rule says a relative
+    value is to be ignored. */
+juce::File xdgFolder (const char* variable, const char* homeFallback)
+{
+    const auto value = juce::SystemStats::getEnvironmentVariable (variable, {});
+
+    if (juce::File::isAbsolutePath (value))
+        return juce::File (value);
+
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (homeFallback);
 }
 } // namespace
 
@@ -33,38 +51,32 @@ void SharedDataFolder::resolvePaths()
 
 juce::File SharedDataFolder::commonDataRoot()
 {
-    const auto& root = commonDataRootOverride();
-
-    if (root != juce::File())
-        return root;
-
-    return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
+    return overriddenOr (overrides().commonData, juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory));
 }
 
 void SharedDataFolder::setCommonDataRootForTesting (const juce::File& root)
 {
-    commonDataRootOverride() = root;
+    overrides().commonData = root;
 }
 
 juce::File SharedDataFolder::userDataRoot()
 {
-    const auto& root = userDataRootOverride();
-
-    if (root != juce::File())
-        return root;
-
-    // The XDG base-directory rule: a relative XDG_DATA_HOME is to be ignored.
-    const auto xdgDataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-
-    if (juce::File::isAbsolutePath (xdgDataHome))
-        return juce::File (xdgDataHome);
-
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local").getChildFile ("share");
+    return overriddenOr (overrides().userData, xdgFolder ("XDG_DATA_HOME", ".local/share"));
 }
 
 void SharedDataFolder::setUserDataRootForTesting (const juce::File& root)
 {
-    userDataRootOverride() = root;
+    overrides().userData = root;
+}
+
+juce::File SharedDataFolder::userConfigRoot()
+{
+    return overriddenOr (overrides().userConfig, xdgFolder ("XDG_CONFIG_HOME", ".config"));
+}
+
+void SharedDataFolder::setUserConfigRootForTesting (const juce::File& root)
+{
+    overrides().userConfig = root;
 }
 
 juce::File SharedDataFolder::productFolderIn (const juce::File& root, const juce::String& productName)

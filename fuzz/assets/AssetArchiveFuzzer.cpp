@@ -1,12 +1,17 @@
 // Feeds arbitrary file contents to the asset archive: every lookup must give
 // exactly what the format says (the bytes the directory points at, or a miss
-// when they do not lie inside the file), and decoding any entry must neither
-// crash nor allocate without bound.
+// when they do not lie inside the file, or when the entries together are
+// larger than the file, or once the pictures handed out would pass the
+// archive's total of pixels), and decoding any entry must neither crash nor
+// allocate without bound.
 
 #include "core/assets/AssetArchive.h"
+#include "core/assets/PngDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,17 +54,29 @@ struct Expected
     uint64_t offset = 0, size = 0;
 };
 
+/** True when the entries' sizes, those that are not negative, add up to no
+    more than the file: a directory that fits the file is assumed. */
+bool entriesFit (const uint8_t* data, size_t size, uint64_t count)
+{
+    uint64_t total = 0;
+
+    for (uint64_t i = 0; i < count; ++i)
+        total += (uint64_t) std::max<int64_t> (0, (int32_t) littleEndian32At (data, 32 + 68 * count + 4 * i));
+
+    return total <= size;
+}
+
 /** What the lookup must give, worked out from the format alone: the first
     slot holding the name and its NUL, when the directory and the entry both
-    lie inside the file. */
+    lie inside a file of a size the archive reads. */
 Expected expectedEntry (const uint8_t* data, size_t size, const std::string& name)
 {
-    if (size < 8 || std::memcmp (data, "raht", 4) != 0 || name.size() >= 64)
+    if (size < 8 || size > (uint64_t) AssetArchive::maxArchiveBytes || std::memcmp (data, "raht", 4) != 0 || name.size() >= 64)
         return {};
 
     const uint64_t count = littleEndian32At (data, 4);
 
-    if (count > AssetArchive::maxEntries || 32 + 72 * count > size)
+    if (count > AssetArchive::maxEntries || 32 + 72 * count > size || ! entriesFit (data, size, count))
         return {};
 
     for (uint64_t i = 0; i < count; ++i)
@@ -93,11 +110,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     AssetArchive archive (archiveFile());
 
+    // The pixels of the pictures the archive has decoded, each counted once,
+    // as their headers claim them; the archive is empty from the one that
+    // would pass its total.
+    std::set<std::string> counted;
+    uint64_t pixelsCounted = 0;
+    bool emptied = false;
+
     for (const auto& name : namesIn (data, size))
     {
         int entrySize = -1;
         const auto* entry = archive.getEntry (name.c_str(), entrySize);
-        const auto expected = expectedEntry (data, size, name);
+        const auto expected = emptied ? Expected() : expectedEntry (data, size, name);
 
         check ((entry != nullptr) == expected.found);
         check ((uint64_t) entrySize == expected.size);
@@ -108,7 +132,19 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         check (archive.getEntry (name.c_str(), againSize) == entry && againSize == entrySize);
 
         archive.releaseEntry (name.c_str());
-        archive.loadImage (name.c_str());
+        const auto image = archive.loadImage (name.c_str());
+
+        if (expected.found && counted.insert (name).second)
+        {
+            const auto pixels = PngDecoder::pixelCount (data + expected.offset, (size_t) expected.size);
+
+            if (pixels > AssetArchive::maxDecodedPixels - pixelsCounted)
+                emptied = true;
+            else
+                pixelsCounted += pixels;
+        }
+
+        check (! emptied || (image.isNull() && ! archive.isOpen()));
     }
 
     return 0;

@@ -1,14 +1,18 @@
 #include "core/assets/AssetArchive.h"
 #include "core/assets/SettingsStore.h"
+#include "tests/support/MemoryBound.h"
 #include "tests/support/ScopedDataRoot.h"
+#include "tests/support/SpecialFiles.h"
 #include "tools/assetpack/AssetArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -174,6 +178,45 @@ TEST_F (AssetArchiveTest, EmptyArchivesMissEverything)
     }
 }
 
+TEST_F (AssetArchiveTest, OnlyARegularFileIsOpened)
+{
+    const auto archive = write (rawArchive ({ { "a.png", "AAAA" } }));
+    const auto fifo = dataRoot.root.getChildFile ("fifo.tha");
+    ASSERT_TRUE (SpecialFiles::makeFifo (fifo));
+
+    struct Case { const char* what; std::function<bool (const juce::File&)> make; bool opens; };
+    const Case cases[] = {
+        { "link to the archive", [&] (const juce::File& f) { return archive.createSymbolicLink (f, false); }, true },
+        { "FIFO", SpecialFiles::makeFifo, false },
+        { "link to a FIFO", [&] (const juce::File& f) { return fifo.createSymbolicLink (f, false); }, false },
+        { "socket", SpecialFiles::makeSocket, false },
+        { "character device", SpecialFiles::makeCharacterDevice, false },
+        { "link to a character device", SpecialFiles::makeLinkToCharacterDevice, false },
+        { "folder", [] (const juce::File& f) { return f.createDirectory().wasOk(); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto path = dataRoot.root.getChildFile ("special.tha");
+
+        if (! c.make (path))
+        {
+            // Making a device takes a privilege that an ordinary user lacks.
+            std::cout << "could not make a " << c.what << " here; case left out\n";
+            continue;
+        }
+
+        std::unique_ptr<AssetArchive> opened;
+        ASSERT_TRUE (SpecialFiles::finishesInTime ([&] { opened = std::make_unique<AssetArchive> (path); }, path))
+            << c.what << ": opening hung";
+        EXPECT_EQ (opened->isOpen(), c.opens) << c.what;
+
+        bool found = false;
+        EXPECT_EQ (entryText (*opened, "a.png", found), c.opens ? "AAAA" : "") << c.what;
+        ASSERT_EQ (std::remove (path.getFullPathName().toRawUTF8()), 0) << c.what;
+    }
+}
+
 TEST_F (AssetArchiveTest, CacheHoldsTheBytesUntilReleased)
 {
     const auto file = write (rawArchive ({ { "a.png", "old!" } }));
@@ -288,6 +331,9 @@ TEST_F (AssetArchiveTest, DamagedFilesGiveMissesNeverOverReads)
         { "file cut inside the entry", [] (Bytes& b) { b.pop_back(); }, false },
         { "empty entry at the very end", [=] (Bytes& b) { putLittleEndian32 (b, offsets + 4, (uint32_t) b.size());
                                                            putLittleEndian32 (b, sizes + 4, 0); }, true },
+        { "entries that overlap to more than the file", [=] (Bytes& b) { putLittleEndian32 (b, offsets, 0);
+                                                                          putLittleEndian32 (b, sizes, (uint32_t) b.size()); }, false },
+        { "file larger than any archive", [] (Bytes& b) { b.resize ((size_t) AssetArchive::maxArchiveBytes + 1); }, false },
     };
 
     for (const auto& c : cases)
@@ -306,6 +352,79 @@ TEST_F (AssetArchiveTest, DamagedFilesGiveMissesNeverOverReads)
             EXPECT_TRUE (size == 0 || std::string (static_cast<const char*> (entry), (size_t) size) == "BBBB") << c.what;
 
         EXPECT_TRUE (archive.loadImage ("b.png").isNull()) << c.what;
+    }
+}
+
+namespace
+{
+/** count entries that each name the whole file of fileSize bytes, as a
+    crafted archive does to be read many times over. */
+Bytes entriesNamingTheWholeFile (uint32_t count, size_t fileSize)
+{
+    Bytes bytes (fileSize, 0x5a);
+    std::memcpy (bytes.data(), "raht", 4);
+    putLittleEndian32 (bytes, 4, count);
+
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const auto name = "picture-" + std::to_string (i) + ".png";
+        std::memset (bytes.data() + 32 + 64 * (size_t) i, 0, 64);
+        std::memcpy (bytes.data() + 32 + 64 * (size_t) i, name.data(), name.size());
+        putLittleEndian32 (bytes, 32 + 64 * (size_t) count + 4 * i, 0);
+        putLittleEndian32 (bytes, 32 + 68 * (size_t) count + 4 * i, (uint32_t) fileSize);
+    }
+
+    return bytes;
+}
+
+/** count pictures of 2048 × 2048 pixels, each a few kilobytes of PNG that
+    decode to 16 MB. */
+Bytes largePictures (int count)
+{
+    const auto picture = pngOf (2048, 2048);
+    std::vector<RawEntry> entries;
+
+    for (int i = 0; i < count; ++i)
+        entries.push_back ({ "picture-" + std::to_string (i) + ".png", picture });
+
+    return rawArchive (entries);
+}
+} // namespace
+
+TEST_F (AssetArchiveTest, CraftedArchivesHoldLittleWhileTheWindowLoadsThem)
+{
+    // What a window with a hundred pictures takes beyond them, and more than
+    // the largest picture it may be handed, which it keeps.
+    constexpr size_t picturesAsked = 100;
+    constexpr size_t residentBound = 100 * 1024 * 1024;
+
+    struct Case { const char* what; Bytes bytes; };
+    const Case cases[] = {
+        { "2,000 entries each naming the whole 5 MB file", entriesNamingTheWholeFile (2000, 5 * 1024 * 1024) },
+        { "65,536 entries each naming the whole file", entriesNamingTheWholeFile (65536, 5 * 1024 * 1024) },
+        { "pictures that each decode to 16 MB", largePictures (16) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = write (c.bytes);
+        std::vector<juce::Image> kept;
+        {
+            ScopedMemoryBound bound (1024 * 1024 * 1024);
+            AssetArchive archive (file);
+            archive.preloadImages();
+
+            for (size_t i = 0; i < picturesAsked; ++i)
+                kept.push_back (archive.loadImage (("picture-" + std::to_string (i) + ".png").c_str()));
+
+            EXPECT_LT (bound.peakResidentGrowth(), residentBound) << c.what;
+        }
+
+        juce::uint64 pixels = 0;
+        for (const auto& image : kept)
+            pixels += (juce::uint64) image.getWidth() * (juce::uint64) image.getHeight();
+
+        EXPECT_LE (pixels, AssetArchive::maxDecodedPixels) << c.what;
     }
 }
 
@@ -383,29 +502,48 @@ TEST_F (AssetArchiveTest, FindsTheUsersOwnDataBeforeTheMachinesData)
     EXPECT_EQ (SettingsStore ("Lullwick", "Tarnholm").folder, dataRoot.productFolder());
 }
 
-TEST_F (AssetArchiveTest, TheUsersDataFolderFollowsTheXdgRule)
+TEST_F (AssetArchiveTest, TheUsersFoldersFollowTheXdgRule)
 {
     // Only paths are computed here: nothing in the real home is read.
-    const auto savedXdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    const bool hadXdg = std::getenv ("XDG_DATA_HOME") != nullptr;
-    SharedDataFolder::setUserDataRootForTesting ({});
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
-    ::setenv ("XDG_DATA_HOME", dataRoot.userRoot.getFullPathName().toRawUTF8(), 1);
-    EXPECT_EQ (SharedDataFolder::userDataRoot(), dataRoot.userRoot);
-
-    const auto fallback = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-    for (const char* ignored : { "relative/share", "" })
+    struct Case
     {
-        ::setenv ("XDG_DATA_HOME", ignored, 1);
-        EXPECT_EQ (SharedDataFolder::userDataRoot(), fallback) << ignored;
+        const char* variable;
+        juce::File (*folder)();
+        void (*setForTesting) (const juce::File&);
+        juce::File scratch, fallback;
+    };
+
+    const Case cases[] = {
+        { "XDG_DATA_HOME", SharedDataFolder::userDataRoot, SharedDataFolder::setUserDataRootForTesting,
+          dataRoot.userRoot, home.getChildFile (".local/share") },
+        { "XDG_CONFIG_HOME", SharedDataFolder::userConfigRoot, SharedDataFolder::setUserConfigRootForTesting,
+          dataRoot.configRoot, home.getChildFile (".config") },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto saved = juce::SystemStats::getEnvironmentVariable (c.variable, {});
+        const bool hadVariable = std::getenv (c.variable) != nullptr;
+        c.setForTesting ({});
+
+        ::setenv (c.variable, c.scratch.getFullPathName().toRawUTF8(), 1);
+        EXPECT_EQ (c.folder(), c.scratch) << c.variable;
+
+        for (const char* ignored : { "relative/folder", "" })
+        {
+            ::setenv (c.variable, ignored, 1);
+            EXPECT_EQ (c.folder(), c.fallback) << c.variable << "=" << ignored;
+        }
+
+        ::unsetenv (c.variable);
+        EXPECT_EQ (c.folder(), c.fallback) << c.variable;
+
+        if (hadVariable)
+            ::setenv (c.variable, saved.toRawUTF8(), 1);
+        c.setForTesting (c.scratch);
     }
-
-    ::unsetenv ("XDG_DATA_HOME");
-    EXPECT_EQ (SharedDataFolder::userDataRoot(), fallback);
-
-    if (hadXdg)
-        ::setenv ("XDG_DATA_HOME", savedXdg.toRawUTF8(), 1);
-    SharedDataFolder::setUserDataRootForTesting (dataRoot.userRoot);
 }
 
 TEST_F (AssetArchiveTest, WriterPacksWhatTheReaderReads)
@@ -441,6 +579,17 @@ TEST_F (AssetArchiveTest, WriterRefusesNamesTheReaderCouldNotFind)
     }
 
     EXPECT_EQ (writer.size(), 2u);
+}
+
+TEST_F (AssetArchiveTest, WriterRefusesAnArchiveLargerThanTheReaderTakes)
+{
+    AssetArchiveWriter writer;
+    std::string error;
+    ASSERT_TRUE (writer.add ("big.png", std::vector<uint8_t> ((size_t) AssetArchive::maxArchiveBytes), error)) << error;
+
+    Bytes packed;
+    EXPECT_FALSE (writer.build (packed, error));
+    EXPECT_FALSE (error.empty());
 }
 
 TEST_F (AssetArchiveTest, WriterPacksAFolderOfPngsInNameOrder)

@@ -1,29 +1,46 @@
 #include "core/assets/SettingsStore.h"
 #include "tests/support/ScopedDataRoot.h"
+#include "tests/support/ScopedReadOnlyFolder.h"
+#include "tests/support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <future>
 #include <iostream>
 #include <limits>
+#include <memory>
 
-#include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace
 {
+using namespace SpecialFiles;
+
+/** Where the settings file lies: in the machine-wide folder, or in the
+    user's own configuration folder when no machine-wide folder can be made. */
+enum class Place { machineWide, usersOwn };
+
+void PrintTo (Place place, std::ostream* out) { *out << (place == Place::machineWide ? "machine-wide" : "user's own"); }
+
+juce::File settingsFileIn (const ScopedDataRoot& roots, Place place)
+{
+    const auto folder = place == Place::machineWide ? roots.productFolder() : roots.userConfigProductFolder();
+    return folder.getChildFile ("Lullwick.settings");
+}
+
+/** A plain file where the maker's folder should be below root: no folder can
+    be made there, whoever runs the test. */
+void blockMakersFolderIn (const juce::File& root)
+{
+    root.getChildFile ("Tarnholm").replaceWithText ("in the way");
+}
+
+juce::String zoomOf (SettingsStore& store) { return store.properties->getValue ("Zoom", "100"); }
+
 class SettingsStoreTest : public ::testing::Test
 {
 protected:
-    juce::File settingsFile() const { return dataRoot.productFolder().getChildFile ("Lullwick.settings"); }
-
-    static juce::String zoomOf (SettingsStore& store) { return store.properties->getValue ("Zoom", "100"); }
+    juce::File settingsFile() const { return settingsFileIn (dataRoot, settingsPlace); }
 
     /** The framework's compressed layout: "CPRP", then a zlib stream of the
         count and the NUL-terminated pairs. */
@@ -63,7 +80,24 @@ protected:
     }
 
     ScopedDataRoot dataRoot;
+    Place settingsPlace = Place::machineWide;
 };
+
+/** The tests of what the store makes of the file, run in both places. */
+class SettingsFileInEitherPlace : public SettingsStoreTest, public ::testing::WithParamInterface<Place>
+{
+protected:
+    void SetUp() override
+    {
+        settingsPlace = GetParam();
+
+        if (settingsPlace == Place::usersOwn)
+            blockMakersFolderIn (dataRoot.root);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P (BothPlaces, SettingsFileInEitherPlace, ::testing::Values (Place::machineWide, Place::usersOwn),
+                          [] (const auto& test) { return test.param == Place::machineWide ? "MachineWide" : "UsersOwn"; });
 } // namespace
 
 TEST_F (SettingsStoreTest, LiesInTheSharedFolderWhateverTheMakerName)
@@ -73,9 +107,10 @@ TEST_F (SettingsStoreTest, LiesInTheSharedFolderWhateverTheMakerName)
     EXPECT_EQ (store.getSettingsFile(), settingsFile());
 }
 
-TEST_F (SettingsStoreTest, FirstSaveCreatesTheFolderAndWritesAtOnce)
+TEST_P (SettingsFileInEitherPlace, FirstSaveCreatesTheFolderAndWritesAtOnce)
 {
-    ASSERT_FALSE (dataRoot.root.getChildFile ("Tarnholm").exists());
+    // No maker's folder where the file goes.
+    ASSERT_FALSE (settingsFile().getParentDirectory().getParentDirectory().isDirectory());
 
     SettingsStore store ("Lullwick", "Tarnholm");
     EXPECT_EQ (zoomOf (store), "100");
@@ -91,7 +126,7 @@ TEST_F (SettingsStoreTest, FirstSaveCreatesTheFolderAndWritesAtOnce)
     EXPECT_EQ (juce::String (static_cast<const char*> (stored.getData()), 4), "CPRP");
 }
 
-TEST_F (SettingsStoreTest, FreshStoreReadsWhatAnotherSaved)
+TEST_P (SettingsFileInEitherPlace, FreshStoreReadsWhatAnotherSaved)
 {
     SettingsStore writer ("Lullwick", "Tarnholm");
     writer.setValue ("Zoom", "175");
@@ -111,7 +146,7 @@ TEST_F (SettingsStoreTest, FreshStoreReadsWhatAnotherSaved)
     EXPECT_EQ (zoomOf (reader), "75");
 }
 
-TEST_F (SettingsStoreTest, DamagedFilesGiveTheDefaults)
+TEST_P (SettingsFileInEitherPlace, DamagedFilesGiveTheDefaults)
 {
     juce::MemoryBlock bomb (1024 * 1024, true);
     juce::MemoryBlock big ((size_t) SettingsStore::maxFileBytes + 1, true);
@@ -142,7 +177,7 @@ TEST_F (SettingsStoreTest, DamagedFilesGiveTheDefaults)
     }
 }
 
-TEST_F (SettingsStoreTest, SoundFileIsReadAndDamagedOneIsReplacedOnSave)
+TEST_P (SettingsFileInEitherPlace, SoundFileIsReadAndDamagedOneIsReplacedOnSave)
 {
     // Text beyond ASCII, up to four-byte characters, is sound.
     const juce::String key (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e"));
@@ -164,7 +199,7 @@ TEST_F (SettingsStoreTest, SoundFileIsReadAndDamagedOneIsReplacedOnSave)
     EXPECT_EQ (zoomOf (reader), "200");
 }
 
-TEST_F (SettingsStoreTest, OversizedFileIsNeitherReadNorOverwritten)
+TEST_P (SettingsFileInEitherPlace, OversizedFileIsNeitherReadNorOverwritten)
 {
     juce::MemoryBlock big ((size_t) SettingsStore::maxFileBytes * 2, true);
     writeSettings (big);
@@ -175,19 +210,84 @@ TEST_F (SettingsStoreTest, OversizedFileIsNeitherReadNorOverwritten)
     EXPECT_EQ (settingsFile().getSize(), (juce::int64) big.getSize());
 }
 
-TEST_F (SettingsStoreTest, UnwritableFolderKeepsTheValueInMemory)
+TEST_F (SettingsStoreTest, UnwritableFoldersKeepTheValueInMemory)
 {
-    // A plain file where the maker's folder should be: no folder can be
-    // made there, whoever runs the test.
-    dataRoot.root.getChildFile ("Tarnholm").replaceWithText ("in the way");
+    // Neither the machine-wide folder nor the user's own can be made.
+    blockMakersFolderIn (dataRoot.root);
+    blockMakersFolderIn (dataRoot.configRoot);
 
     SettingsStore store ("Lullwick", "Tarnholm");
     store.setValue ("Zoom", "125");
     EXPECT_EQ (zoomOf (store), "125");
-    EXPECT_FALSE (settingsFile().exists());
+
+    for (const auto where : { Place::machineWide, Place::usersOwn })
+        EXPECT_FALSE (settingsFileIn (dataRoot, where).exists());
+
+    SettingsStore later ("Lullwick", "Tarnholm");
+    EXPECT_EQ (zoomOf (later), "100");
 }
 
-TEST_F (SettingsStoreTest, TwoInstancesEachChangeOnlyTheirOwnKey)
+TEST (SettingsStorePlace, MachineWideWhereThisUserMayWriteThereElseInTheUsersOwnFolder)
+{
+    std::unique_ptr<ScopedReadOnlyFolder> readOnly;
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool (const ScopedDataRoot&)> prepare; // false: the case cannot be made here
+        Place place;
+    };
+
+    const Case cases[] = {
+        { "no machine-wide folder yet, but one can be made", [] (const ScopedDataRoot&) { return true; }, Place::machineWide },
+        { "the folder a root install makes, writable by every user",
+          [] (const ScopedDataRoot& roots)
+          {
+              return roots.productFolder().createDirectory().wasOk()
+                  && ::chmod (roots.productFolder().getFullPathName().toRawUTF8(), 01777) == 0;
+          },
+          Place::machineWide },
+        { "no machine-wide folder, and none can be made",
+          [] (const ScopedDataRoot& roots) { blockMakersFolderIn (roots.root); return true; },
+          Place::usersOwn },
+        { "a machine-wide folder this user may not write to",
+          [&] (const ScopedDataRoot& roots)
+          {
+              roots.productFolder().createDirectory();
+              readOnly = std::make_unique<ScopedReadOnlyFolder> (roots.productFolder());
+              return readOnly->holds();
+          },
+          Place::usersOwn },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScopedDataRoot roots;
+
+        if (! c.prepare (roots))
+        {
+            // Root needs a mount namespace for a folder it may not write to.
+            std::cout << "could not make " << c.what << " here; case left out\n";
+            continue;
+        }
+
+        const auto other = c.place == Place::machineWide ? Place::usersOwn : Place::machineWide;
+        {
+            SettingsStore store ("Lullwick", "Tarnholm");
+            EXPECT_EQ (store.getSettingsFile(), settingsFileIn (roots, c.place)) << c.what;
+            store.setValue ("Zoom", "150");
+        }
+
+        // As after the host has been restarted.
+        SettingsStore later ("Lullwick", "Tarnholm");
+        EXPECT_EQ (zoomOf (later), "150") << c.what;
+        EXPECT_TRUE (settingsFileIn (roots, c.place).existsAsFile()) << c.what;
+        EXPECT_FALSE (settingsFileIn (roots, other).exists()) << c.what;
+        readOnly.reset();
+    }
+}
+
+TEST_P (SettingsFileInEitherPlace, TwoInstancesEachChangeOnlyTheirOwnKey)
 {
     // Both open the file before either saves, as two plug-ins in one song do.
     SettingsStore first ("Lullwick", "Tarnholm");
@@ -203,7 +303,7 @@ TEST_F (SettingsStoreTest, TwoInstancesEachChangeOnlyTheirOwnKey)
     EXPECT_EQ (zoomOf (second), "150") << "what the second saw when it saved";
 }
 
-TEST_F (SettingsStoreTest, ASaveReadsTheFileWithTheChecksOfConstruction)
+TEST_P (SettingsFileInEitherPlace, ASaveReadsTheFileWithTheChecksOfConstruction)
 {
     SettingsStore store ("Lullwick", "Tarnholm");
     store.setValue ("Zoom", "125");
@@ -226,74 +326,8 @@ TEST_F (SettingsStoreTest, ASaveReadsTheFileWithTheChecksOfConstruction)
     EXPECT_EQ (settingsFile().getSize(), (juce::int64) big.getSize());
 }
 
-namespace
-{
-/** Runs step on a thread of its own and waits a few seconds for it. A step
-    stuck opening a FIFO for reading is then released by opening the FIFO's
-    writing end, so that a failing test still ends. */
-bool finishesInTime (const std::function<void()>& step, const juce::File& path)
-{
-    auto done = std::async (std::launch::async, step);
 
-    if (done.wait_for (std::chrono::seconds (5)) == std::future_status::ready)
-        return true;
-
-    // The reader's open returns once a writer has come, even one that has
-    // gone again, and its reads then find the end of the data.
-    const int writer = ::open (path.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
-
-    if (writer >= 0)
-        ::close (writer);
-
-    done.wait();
-    return false;
-}
-
-/** The kind of directory entry at path, not following a symbolic link; 0
-    when there is none. */
-mode_t entryTypeAt (const juce::File& path)
-{
-    struct stat info {};
-    return ::lstat (path.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
-}
-
-bool makeFifo (const juce::File& path)
-{
-    return ::mkfifo (path.getFullPathName().toRawUTF8(), 0666) == 0;
-}
-
-bool makeSocket (const juce::File& path)
-{
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const auto name = path.getFullPathName().toStdString();
-
-    if (name.size() >= sizeof (address.sun_path))
-        return false;
-
-    std::copy (name.begin(), name.end(), address.sun_path);
-    const int socket = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = socket >= 0 && ::bind (socket, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
-
-    if (socket >= 0)
-        ::close (socket);
-
-    return bound;
-}
-
-/** The null device, made afresh where the caller may create devices. */
-bool makeCharacterDevice (const juce::File& path)
-{
-    return ::mknod (path.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)) == 0;
-}
-
-bool makeLinkToCharacterDevice (const juce::File& path)
-{
-    return juce::File ("/dev/null").createSymbolicLink (path, false);
-}
-} // namespace
-
-TEST_F (SettingsStoreTest, SpecialFilesAreNeitherReadNorReplaced)
+TEST_P (SettingsFileInEitherPlace, SpecialFilesAreNeitherReadNorReplaced)
 {
     struct Case { const char* what; std::function<bool (const juce::File&)> make; };
     const Case cases[] = {
@@ -331,7 +365,7 @@ TEST_F (SettingsStoreTest, SpecialFilesAreNeitherReadNorReplaced)
     }
 }
 
-TEST_F (SettingsStoreTest, AFifoPutInPlaceLaterIsNotOpened)
+TEST_P (SettingsFileInEitherPlace, AFifoPutInPlaceLaterIsNotOpened)
 {
     {
         SettingsStore store ("Lullwick", "Tarnholm");
@@ -350,9 +384,9 @@ TEST_F (SettingsStoreTest, AFifoPutInPlaceLaterIsNotOpened)
     EXPECT_EQ (entryTypeAt (settingsFile()), (mode_t) S_IFIFO);
 }
 
-TEST_F (SettingsStoreTest, OpeningRemovesOnlyItsOwnStaleTemporaryFiles)
+TEST_P (SettingsFileInEitherPlace, OpeningRemovesOnlyItsOwnStaleTemporaryFiles)
 {
-    const auto folder = dataRoot.productFolder();
+    const auto folder = settingsFile().getParentDirectory();
     folder.createDirectory();
     const auto old = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (2 * SettingsStore::staleTemporarySeconds);
 

@@ -1,4 +1,5 @@
 #include "core/assets/AssetArchive.h"
+#include "core/assets/PngDecoder.h"
 #include "tests/support/ScopedDataRoot.h"
 #include "tools/artgen/CombArt.h"
 #include "tools/artgen/TineGeometry.h"
@@ -290,5 +291,23 @@ TEST_F (ArtworkArchive, TheMakersNameBesideTheLogoIsLargeAndLightEnoughToRead)
     // Strongly drawn over at least 7 content pixels of height: its capital
     // and ascenders, not a faint line of 6-pixel letters.
     EXPECT_GE (inkedRows, 14);
+}
+
+TEST_F (ArtworkArchive, AllThePicturesTogetherStayWithinWhatOneArchiveDecodes)
+{
+    // The window asks its one archive for every picture once; past the
+    // archive's total, pictures would be missing.
+    juce::uint64 pixels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator (committedArtwork()))
+    {
+        if (entry.path().extension() != ".png")
+            continue;
+
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (juce::File (entry.path().string()).loadFileAsData (bytes));
+        pixels += PngDecoder::pixelCount (bytes.getData(), bytes.getSize());
+    }
+
+    EXPECT_LE (pixels, AssetArchive::maxDecodedPixels) << "the artwork has outgrown AssetArchive::maxDecodedPixels";
 }
 } // namespace

@@ -105,10 +105,14 @@ bool AssetArchiveWriter::build (std::vector<uint8_t>& archive, std::string& erro
     for (const auto& entry : entries)
         end += entry.bytes.size();
 
-    // The reader takes offsets and sizes as signed 32-bit values.
-    if (end > (uint64_t) std::numeric_limits<int32_t>::max())
+    // The reader refuses a larger file, whose offsets would not fit their
+    // signed 32-bit columns either.
+    static_assert (AssetArchiveFormat::maxArchiveBytes <= std::numeric_limits<int32_t>::max());
+
+    if (end > (uint64_t) AssetArchiveFormat::maxArchiveBytes)
     {
-        error = "archive would be " + std::to_string (end) + " bytes; offsets are 32-bit";
+        error = "archive would be " + std::to_string (end) + " bytes; the plug-in reads at most "
+              + std::to_string (AssetArchiveFormat::maxArchiveBytes);
         return false;
     }
 

@@ -29,7 +29,8 @@ public:
         is refused. */
     bool addPngFolder (const std::string& folder, std::string& error);
 
-    /** The whole archive; false when it would not fit the 32-bit offsets. */
+    /** The whole archive; false when it would be larger than the plug-in
+        reads (AssetArchiveFormat::maxArchiveBytes). */
     bool build (std::vector<uint8_t>& archive, std::string& error) const;
 
     size_t size() const { return entries.size(); }

@@ -1,5 +1,5 @@
-// The test host's editor mode end to end: on a small plug-in of our own with
-// an X11 editor (fakeplugin/), and on the built plug-in.
+// The test host's editor mode end to end: on small plug-ins of our own, one
+// with an X11 editor and one without (fakeplugin/), and on the built plug-in.
 
 #include "EditorHostFixture.h"
 #include "EditorScript.h"
@@ -30,6 +30,19 @@ bool fakeEditorCallsAgree()
     return result;
 }
 
+/** The editor calls the plug-in without an editor was sent, by its own count; -1 when it is not loaded. */
+int fakePluginEditorCalls()
+{
+    void* library = dlopen (FAKE_PLUGIN_WITHOUT_EDITOR_PATH, RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr)
+        return -1;
+
+    auto calls = reinterpret_cast<int (*)()> (dlsym (library, "fakePluginEditorCalls"));
+    const int result = calls != nullptr ? calls() : -1;
+    dlclose (library);
+    return result;
+}
+
 std::vector<Type> typesOf (const std::vector<vsthost::AutomationEvent>& events)
 {
     std::vector<Type> types;
@@ -42,16 +55,18 @@ std::vector<Type> typesOf (const std::vector<vsthost::AutomationEvent>& events)
 TEST (EditorMode, APluginWithoutAnEditorIsRefusedCleanly)
 {
     std::string error;
-    auto plugin = vsthost::Plugin::load (LULLWICK_PLUGIN_PATH, error);
+    auto plugin = vsthost::Plugin::load (FAKE_PLUGIN_WITHOUT_EDITOR_PATH, error);
     ASSERT_NE (plugin, nullptr) << error;
-    if (plugin->hasEditor())
-        GTEST_SKIP() << "the plug-in has an editor now: the editor tests open it";
+    ASSERT_FALSE (plugin->hasEditor());
 
-    // Refused from the flags alone: no display is needed, none is touched.
+    // Refused from the flags alone: no display is needed, none is touched,
+    // and the plug-in is never asked for an editor.
     EXPECT_EQ (vsthost::EditorSession::open (*plugin, {}, error), nullptr);
     EXPECT_NE (error.find ("no editor"), std::string::npos) << error;
     EXPECT_FALSE (plugin->getInfo().hasEditor);
+    EXPECT_EQ (fakePluginEditorCalls(), 0);
 
+    // It still plays.
     vsthost::RenderSettings settings;
     settings.seconds = 0.25;
     const auto audio = vsthost::render (*plugin, settings, { { 72, 100, 0.0, 0.1 } });

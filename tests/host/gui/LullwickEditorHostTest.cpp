@@ -44,11 +44,16 @@ public:
         fs::create_directories (appdataFolder());
         installArchive();
 
-        // The plug-in looks in the user's own data folder first: the tests
-        // point it at a scratch folder, empty unless a test fills it.
+        // The plug-in looks in the user's own data folder first, and keeps
+        // its settings in the user's configuration folder where /opt is not
+        // writable: the tests point both at scratch folders, empty unless a
+        // test fills them.
         userDataHome = fs::temp_directory_path() / ("lullwick-user-data-" + std::to_string (::getpid()));
         fs::create_directories (userDataHome);
         ::setenv ("XDG_DATA_HOME", userDataHome.c_str(), 1);
+        userConfigHome = fs::temp_directory_path() / ("lullwick-user-config-" + std::to_string (::getpid()));
+        fs::create_directories (userConfigHome);
+        ::setenv ("XDG_CONFIG_HOME", userConfigHome.c_str(), 1);
 
         ready = vsthost::bindPrivateOpt (root);
     }
@@ -58,6 +63,7 @@ public:
         std::error_code ignored;
         fs::remove_all (root, ignored);
         fs::remove_all (userDataHome, ignored);
+        fs::remove_all (userConfigHome, ignored);
     }
 
     static fs::path productFolder() { return "/opt/Tarnholm/Lullwick"; }
@@ -67,16 +73,19 @@ public:
     static void installArchive()
     {
         std::error_code ignored;
+        fs::create_directories (ready ? archivePath().parent_path() : appdataFolder(), ignored);
         fs::copy_file (LULLWICK_ARTWORK_ARCHIVE, (ready ? archivePath() : appdataFolder() / "Assets.tha"),
                        fs::copy_options::overwrite_existing, ignored);
     }
 
     static fs::path userArchivePath() { return userDataHome / "Tarnholm" / "Lullwick" / "appdata" / "Assets.tha"; }
+    static fs::path userSettingsPath() { return userConfigHome / "Tarnholm" / "Lullwick" / "Lullwick.settings"; }
 
     static void clearUserData()
     {
         std::error_code ignored;
         fs::remove_all (userDataHome / "Tarnholm", ignored);
+        fs::remove_all (userConfigHome / "Tarnholm", ignored);
     }
 
     static inline bool ready = false;
@@ -86,6 +95,25 @@ private:
 
     static inline fs::path root;
     static inline fs::path userDataHome;
+    static inline fs::path userConfigHome;
+};
+
+/** The private /opt read-only while this lives, as /opt is to an ordinary
+    user: nothing can be made in it. */
+class ScopedReadOnlyOpt
+{
+public:
+    ScopedReadOnlyOpt() : readOnly (::mount (nullptr, "/opt", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {}
+    ~ScopedReadOnlyOpt()
+    {
+        if (readOnly)
+            ::mount (nullptr, "/opt", nullptr, MS_REMOUNT | MS_BIND, nullptr);
+    }
+
+    ScopedReadOnlyOpt (const ScopedReadOnlyOpt&) = delete;
+    ScopedReadOnlyOpt& operator= (const ScopedReadOnlyOpt&) = delete;
+
+    const bool readOnly;
 };
 
 const auto* const privateDataFolder = ::testing::AddGlobalTestEnvironment (new PrivateDataFolder);
@@ -509,6 +537,32 @@ TEST_F (LullwickEditor, AUsersOwnArchiveServesWhereTheMachineHasNone)
     EXPECT_FALSE (isNear (picture.getPixel (300, 450), { 0x00, 0x44, 0x88 }, 2));
     const auto [x, y] = tinePoint (33);
     EXPECT_GT (picture.getPixel (x, y - 40).red, 100);
+    EXPECT_TRUE (closeAndUnload());
+}
+
+TEST_F (LullwickEditor, AUserWhoCannotWriteOptKeepsTheZoomInTheirOwnConfiguration)
+{
+    // As an ordinary user's set-up leaves it on a machine without the
+    // plug-in's folder under /opt, where the user cannot make it: the
+    // pictures in the user's data folder.
+    std::error_code error;
+    fs::remove_all (PrivateDataFolder::productFolder().parent_path(), error);
+    fs::create_directories (PrivateDataFolder::userArchivePath().parent_path(), error);
+    fs::copy_file (LULLWICK_ARTWORK_ARCHIVE, PrivateDataFolder::userArchivePath(), error);
+    ASSERT_FALSE (error) << error.message();
+    const ScopedReadOnlyOpt readOnlyOpt;
+    ASSERT_TRUE (readOnlyOpt.readOnly);
+
+    ASSERT_NE (open(), nullptr);
+    ASSERT_TRUE (editor->idleFrames (5));
+    chooseZoomRow (3);   // "150%"
+    EXPECT_TRUE (closeAndUnload());
+    EXPECT_TRUE (fs::is_regular_file (PrivateDataFolder::userSettingsPath()));
+
+    // As after the host has been restarted.
+    ASSERT_NE (open(), nullptr);
+    EXPECT_EQ (editor->getEditorRect().width, 1320);
+    EXPECT_EQ (editor->getEditorRect().height, 900);
     EXPECT_TRUE (closeAndUnload());
 }
 
