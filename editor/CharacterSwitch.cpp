@@ -34,8 +34,17 @@ void CharacterSwitch::setup (AssetArchive& archive, THParameterDelegate* newDele
     delegate = newDelegate;
     knobImage = {};
 
-    for (int k = 0; k < 4; ++k)
-        positionImages[k] = archive.loadImage ((juce::String ("lw_btn_character_") + positionNames[k] + ".png").toRawUTF8());
+    const auto names = getPictureNames();
+    for (int k = 0; k < names.size(); ++k)
+        positionImages[k] = archive.loadImage (names[k].toRawUTF8());
+}
+
+juce::StringArray CharacterSwitch::getPictureNames()
+{
+    juce::StringArray names;
+    for (const auto* position : positionNames)
+        names.add (juce::String ("lw_btn_character_") + position + ".png");
+    return names;
 }
 
 float CharacterSwitch::getValue() const

@@ -24,6 +24,9 @@ public:
     /** Binds the switch to the Character parameter and loads its pictures. */
     void setup (AssetArchive& archive, THParameterDelegate* newDelegate);
 
+    /** The names of the switch's position pictures, Eternal first. */
+    static juce::StringArray getPictureNames();
+
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;

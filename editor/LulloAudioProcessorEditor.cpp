@@ -15,6 +15,27 @@ constexpr int zoomListY = 30;
 constexpr int zoomListWidth = 80;
 
 const juce::Colour windowFillColour { 0xff004488 };
+
+// The pictures the editor loads itself; its components name their own.
+const char* const backgroundPicture = "lw_bg_fondNEW.png";
+const char* const overlayPicture = "lw_bg_brus_overlay.png";
+const char* const combPicture = "lw_bg_rundad_metalcomb.png";
+const char* const logoPicture = "lw_bg_logo_labels_tracks.png";
+const char* const smallRoomPicture = "lw_btn_smallbox_active.png";
+const char* const largeRoomPicture = "lw_btn_bigbox_active.png";
+const char* const faderCapPicture = "lw_btn_level_fadercap.png";
+
+/** Every picture the window loads as it opens. */
+juce::StringArray windowPictureNames()
+{
+    juce::StringArray names { backgroundPicture, overlayPicture, combPicture, logoPicture,
+                              smallRoomPicture, largeRoomPicture, faderCapPicture };
+    names.addArray (StarCanvas::getPictureNames());
+    names.addArray (MusicBox::getPictureNames());
+    names.addArray (CharacterSwitch::getPictureNames());
+    names.addArray (THWindowZoom::getPictureNames());
+    return names;
+}
 /** Light enough to read on the deep night blue at the window's foot. */
 const juce::Colour versionColour { 0xc8ffffff };
 constexpr float versionFontHeight = 12.0f;
@@ -59,7 +80,7 @@ LulloAudioProcessorEditor::LulloAudioProcessorEditor (LulloAudioProcessor& p)
 {
     // Every picture of the window is asked for below: decoding them all at
     // once, on a few threads, is most of what opening the window costs.
-    assetArchive.preloadImages();
+    assetArchive.preloadImages (windowPictureNames());
 
     attachOpenGLWhereItPays();
     loadBackground();
@@ -130,17 +151,17 @@ void LulloAudioProcessorEditor::attachOpenGLWhereItPays()
 void LulloAudioProcessorEditor::loadBackground()
 {
     background.fillColour = windowFillColour;
-    background.sourceImage = assetArchive.loadImage ("lw_bg_fondNEW.png");
+    background.sourceImage = assetArchive.loadImage (backgroundPicture);
 }
 
 void LulloAudioProcessorEditor::addComponents()
 {
-    imageOverlay.image = assetArchive.loadImage ("lw_bg_brus_overlay.png");
+    imageOverlay.image = assetArchive.loadImage (overlayPicture);
     imageOverlay.setDrawnByOwner (true);
     content->addAndMakeVisible (imageOverlay);
 
-    musicBoxOverlay.image = assetArchive.loadImage ("lw_bg_rundad_metalcomb.png");
-    musicBoxOverlay.logoImage = assetArchive.loadImage ("lw_bg_logo_labels_tracks.png");
+    musicBoxOverlay.image = assetArchive.loadImage (combPicture);
+    musicBoxOverlay.logoImage = assetArchive.loadImage (logoPicture);
     musicBoxOverlay.setDrawnByOwner (true);
     content->addAndMakeVisible (musicBoxOverlay);
 
@@ -156,12 +177,12 @@ void LulloAudioProcessorEditor::addComponents()
 
     roomSwitch.setParameterIndex (roomParameter);
     roomSwitch.setDelegate (this);
-    roomSwitch.boxImages[0] = assetArchive.loadImage ("lw_btn_smallbox_active.png");
-    roomSwitch.boxImages[1] = assetArchive.loadImage ("lw_btn_bigbox_active.png");
+    roomSwitch.boxImages[0] = assetArchive.loadImage (smallRoomPicture);
+    roomSwitch.boxImages[1] = assetArchive.loadImage (largeRoomPicture);
     roomSwitch.setDimming (getParameterValue (roomMixParameter));
     content->addAndMakeVisible (roomSwitch);
 
-    roomSlider.setup (roomMixParameter, this, assetArchive.loadImage ("lw_btn_level_fadercap.png"), 20, 20, {}, 0.0f);
+    roomSlider.setup (roomMixParameter, this, assetArchive.loadImage (faderCapPicture), 20, 20, {}, 0.0f);
     content->addAndMakeVisible (roomSlider);
 
     spaceSlider.setup (spaceParameter, this, {}, 0, 0, {}, 0.0f);

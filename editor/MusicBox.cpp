@@ -87,11 +87,6 @@ std::optional<double> findSegmentEntry (const juce::Rectangle<float>& area, juce
     return crosses ? std::optional<double> (enter.t) : std::nullopt;
 }
 
-juce::String tineImageName (int tineIndex)
-{
-    return "lw_spets_" + juce::String (tineIndex + 1) + ".png";
-}
-
 /** The picture's silhouette, following its own transparency, filled in the
     highlight colour; a null image for a missing picture, since no image of
     zero size can exist. */
@@ -155,12 +150,22 @@ void MusicBox::buildVibrationTable()
     }
 }
 
+juce::StringArray MusicBox::getPictureNames()
+{
+    juce::StringArray names;
+    for (int i = 0; i < numTines; ++i)
+        names.add ("lw_spets_" + juce::String (i + 1) + ".png");
+    return names;
+}
+
 void MusicBox::loadTineImages (AssetArchive& archive)
 {
+    const auto names = getPictureNames();
+
     for (int i = 0; i < numTines; ++i)
     {
         auto& tine = tines[i];
-        tine.image = archive.loadImage (tineImageName (i).toRawUTF8());
+        tine.image = archive.loadImage (names[i].toRawUTF8());
         tine.highlightImage = createSilhouette (tine.image, highlightColour);
         tine.vibration = vibrationTable.get();
         tine.vibrationSize = vibrationTableSize;

@@ -64,6 +64,9 @@ public:
         one; it still takes the mouse and glows. */
     void loadTineImages (AssetArchive& archive);
 
+    /** The names of the tines' pictures, lowest tine first. */
+    static juce::StringArray getPictureNames();
+
     /** One 16 ms tick: moves every vibrating tine on and repaints the tines
         that moved. */
     void advanceAnimation();

@@ -92,12 +92,21 @@ StarCanvas::StarCanvas() = default;
 
 StarCanvas::~StarCanvas() = default;
 
+juce::StringArray StarCanvas::getPictureNames()
+{
+    juce::StringArray names;
+    for (int k = 0; k < numStarImages; ++k)
+        names.add ("lw_star_" + juce::String (k + 1) + ".png");
+    return names;
+}
+
 void StarCanvas::loadImages (AssetArchive& archive)
 {
     setInterceptsMouseClicks (false, false);
 
+    const auto names = getPictureNames();
     for (int k = 0; k < numStarImages; ++k)
-        starImages[k] = archive.loadImage (("lw_star_" + juce::String (k + 1) + ".png").toRawUTF8());
+        starImages[k] = archive.loadImage (names[k].toRawUTF8());
 }
 
 float StarCanvas::getStartY (bool rising, float anchorY) const

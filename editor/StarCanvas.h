@@ -59,6 +59,9 @@ public:
     /** Stops the canvas taking the mouse and loads the six star pictures. */
     void loadImages (AssetArchive& archive);
 
+    /** The names of the pictures loadImages loads, in order. */
+    static juce::StringArray getPictureNames();
+
     /** Adds a star under tine (0 to numTines - 1, none for another), whose
         anchor point is position; riseSeconds matters only for a rising star. */
     void addStar (int tine, juce::Point<float> position, juce::uint8 velocity, float trailLength,

@@ -93,6 +93,11 @@ void THWindowZoom::reloadSettings()
         settings->reload();
 }
 
+juce::StringArray THWindowZoom::getPictureNames()
+{
+    return { "lw_btn_zoom.png", "lw_btn_zoom_click.png" };
+}
+
 void THWindowZoom::setupButton (AssetArchive* archive)
 {
     const auto load = [archive] (const char* name)
@@ -100,8 +105,9 @@ void THWindowZoom::setupButton (AssetArchive* archive)
         return archive != nullptr ? archive->loadImage (name) : juce::Image();
     };
 
-    zoomButton.setup (load ("lw_btn_zoom.png"), 16.0f, 16.0f);
-    zoomButton.setDownImage (load ("lw_btn_zoom_click.png"));
+    const auto names = getPictureNames();
+    zoomButton.setup (load (names[0].toRawUTF8()), 16.0f, 16.0f);
+    zoomButton.setDownImage (load (names[1].toRawUTF8()));
     zoomButton.onClick = [this] (juce::Component*) { toggleList(); };
 }
 

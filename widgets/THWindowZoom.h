@@ -75,6 +75,9 @@ public:
         the owner and saves "Minified" = "0". */
     void unminify();
 
+    /** The names of the zoom button's pictures, up and down. */
+    static juce::StringArray getPictureNames();
+
     static constexpr int numZoomRows = 6;
     static constexpr int zoomPercentages[numZoomRows] { 75, 100, 125, 150, 175, 200 };
 

@@ -4,7 +4,10 @@
 #include "core/assets/RegularFile.h"
 #include "core/assets/SharedDataFolder.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -160,42 +163,41 @@ std::shared_ptr<AssetArchive::CachedEntry> AssetArchive::readEntry (int index)
     return entry;
 }
 
-const void* AssetArchive::getEntry (const char* name, int& size)
+std::shared_ptr<AssetArchive::CachedEntry> AssetArchive::fetchEntry (const char* name)
 {
-    size = 0;
-
     // A stored name holds at most nameSize - 1 bytes before its NUL, so a
     // longer one can be neither cached nor found.
     const auto nameLength = name != nullptr ? ::strnlen (name, (size_t) nameSize) : (size_t) nameSize;
 
     if (nameLength >= (size_t) nameSize)
-        return nullptr;
+        return {};
 
     const auto key = cacheKey (name, nameLength);
 
     if (cache.contains (key))
-    {
-        const auto& entry = cache.getReference (key);
-        size = entry->size;
-        return entry->bytes.get();
-    }
+        return cache.getReference (key);
 
     if (! isOpen())
-        return nullptr;
+        return {};
 
     const auto index = findEntryIndex (name, nameLength);
 
     if (index < 0)
-        return nullptr;
+        return {};
 
     auto entry = readEntry (index);
 
-    if (entry == nullptr)
-        return nullptr;
+    if (entry != nullptr)
+        cache.set (key, entry);
 
-    cache.set (key, entry);
-    size = entry->size;
-    return entry->bytes.get();
+    return entry;
+}
+
+const void* AssetArchive::getEntry (const char* name, int& size)
+{
+    const auto entry = fetchEntry (name);
+    size = entry != nullptr ? entry->size : 0;
+    return entry != nullptr ? entry->bytes.get() : nullptr;
 }
 
 void AssetArchive::releaseEntry (const char* name)
@@ -206,6 +208,12 @@ void AssetArchive::releaseEntry (const char* name)
         cache.remove (cacheKey (name, nameLength));
 }
 
+bool AssetArchive::isCached (const char* name) const
+{
+    const auto nameLength = ::strnlen (name, (size_t) nameSize);
+    return nameLength < (size_t) nameSize && cache.contains (cacheKey (name, nameLength));
+}
+
 juce::String AssetArchive::cacheKey (const char* name, size_t nameLength)
 {
     // Names are byte strings, not necessarily valid UTF-8, and the
@@ -214,8 +222,109 @@ juce::String AssetArchive::cacheKey (const char* name, size_t nameLength)
     return juce::String::toHexString (name, (int) nameLength, 0);
 }
 
+namespace
+{
+/** One entry waiting to be decoded, and the picture it gives. */
+struct PendingPicture
+{
+    std::string name;
+    std::shared_ptr<const void> bytes;
+    int size = 0;
+    juce::Image image;
+};
+
+/** Decodes pictures from a shared list until none is left; several run at
+    once, each taking the next picture nobody has taken. */
+void decodeUntilDone (std::vector<PendingPicture>& pictures, std::atomic<size_t>& next)
+{
+    for (auto i = next++; i < pictures.size(); i = next++)
+        pictures[i].image = PngDecoder::decode (pictures[i].bytes.get(), (size_t) pictures[i].size);
+}
+
+class PictureDecoder : public juce::Thread
+{
+public:
+    PictureDecoder (std::vector<PendingPicture>& p, std::atomic<size_t>& n)
+        : juce::Thread ("Lullwick picture decoder"), pictures (p), next (n) {}
+
+    void run() override { decodeUntilDone (pictures, next); }
+
+private:
+    std::vector<PendingPicture>& pictures;
+    std::atomic<size_t>& next;
+};
+
+/** Decodes the pictures on the caller's thread and up to three others. */
+void decodeTogether (std::vector<PendingPicture>& pictures)
+{
+    std::atomic<size_t> next { 0 };
+    const auto numHelpers = (size_t) juce::jlimit (0, 3, juce::SystemStats::getNumCpus() - 1);
+    std::vector<std::unique_ptr<PictureDecoder>> helpers;
+
+    for (size_t i = 0; i < numHelpers && i + 1 < pictures.size(); ++i)
+    {
+        auto helper = std::make_unique<PictureDecoder> (pictures, next);
+        if (helper->startThread())
+            helpers.push_back (std::move (helper));
+    }
+
+    decodeUntilDone (pictures, next);
+
+    for (auto& helper : helpers)
+        helper->waitForThreadToExit (-1);
+}
+} // namespace
+
+void AssetArchive::preloadImages (const juce::StringArray& names)
+{
+    // The file is read and the pixels counted here, on the caller's thread;
+    // only the decoding, which owns nothing but its own bytes and picture,
+    // is shared out.
+    std::vector<PendingPicture> pictures;
+
+    for (const auto& name : names)
+    {
+        const auto* rawName = name.toRawUTF8();
+        const std::string key (rawName);
+
+        if (preloadedImages.count (key) != 0
+            || std::any_of (pictures.begin(), pictures.end(), [&] (const PendingPicture& p) { return p.name == key; }))
+            continue;
+
+        // An entry the caller holds from getEntry stays where it is.
+        const bool heldByCaller = isCached (rawName);
+        const auto entry = fetchEntry (rawName);
+        if (entry == nullptr)
+            continue;
+
+        if (! heldByCaller)
+            releaseEntry (rawName);
+
+        if (! countPixels (rawName, entry->bytes.get(), entry->size))
+            return;
+
+        pictures.push_back ({ key, std::shared_ptr<const void> (entry, entry->bytes.get()), entry->size, {} });
+    }
+
+    decodeTogether (pictures);
+
+    for (auto& picture : pictures)
+        preloadedImages[picture.name] = std::move (picture.image);
+}
+
 juce::Image AssetArchive::loadImage (const char* name)
 {
+    if (name != nullptr && ! preloadedImages.empty())
+    {
+        const auto found = preloadedImages.find (std::string (name, ::strnlen (name, (size_t) nameSize)));
+        if (found != preloadedImages.end())
+        {
+            auto image = std::move (found->second);
+            preloadedImages.erase (found);
+            return image;
+        }
+    }
+
     int size = 0;
     const auto* bytes = getEntry (name, size);
 
@@ -251,4 +360,5 @@ void AssetArchive::becomeEmpty()
 {
     directory.reset();
     numEntries = 0;
+    preloadedImages.clear();
 }

@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -52,11 +53,14 @@ public:
         artwork has. */
     juce::Image loadImage (const char* name);
 
-    /** Does nothing: the pictures are read one at a time, as loadImage asks
-        for them, so that what an archive holds never decides what its
-        reader takes. Kept for the callers written when it decoded every
-        picture ahead; it goes with the last of them. */
-    void preloadImages() {}
+    /** Reads the named pictures and decodes them at once, on a few threads,
+        keeping each until loadImage asks for it, which then only hands it
+        out (once: a later loadImage of the name decodes it again). A window
+        that names every picture it is about to load opens in a fraction of
+        the time. Only names that the archive holds are read, each once, and
+        they count against maxDecodedPixels as loadImage's own do, before
+        any is decoded. */
+    void preloadImages (const juce::StringArray& names);
 
     /** True when the file opened and its directory was read. */
     bool isOpen() const;
@@ -85,6 +89,8 @@ private:
     int findEntryIndex (const char* name, size_t nameLength) const;
     bool entriesFitTheFile() const;
     std::shared_ptr<CachedEntry> readEntry (int index);
+    std::shared_ptr<CachedEntry> fetchEntry (const char* name);
+    bool isCached (const char* name) const;
     bool countPixels (const char* name, const void* bytes, int size);
     void becomeEmpty();
     juce::int64 offsetColumn() const;
@@ -98,6 +104,7 @@ private:
     juce::uint32 numEntries = 0;
     juce::int64 fileLength = 0;
     std::set<std::string> countedPictures;
+    std::map<std::string, juce::Image> preloadedImages;
     juce::uint64 decodedPixels = 0;
 
     JUCE_DECLARE_NON_COPYABLE (AssetArchive)

@@ -103,6 +103,34 @@ void check (bool condition)
 }
 } // namespace
 
+/** Pictures decoded ahead, on several threads, are the ones loadImage decodes
+    alone; or, when together they would pass the pixel budget, none at all,
+    since the archive is then damaged before any is handed out. Names of
+    plain ASCII only: the framework's strings take UTF-8. */
+void checkPreloadingGivesTheSamePictures (const uint8_t* data, size_t size)
+{
+    juce::StringArray names;
+    for (const auto& name : namesIn (data, size))
+        if (std::all_of (name.begin(), name.end(), [] (char c) { return c > 0 && c < 0x7f; }))
+            names.add (name);
+
+    AssetArchive plain (archiveFile()), preloaded (archiveFile());
+    const bool openedWhole = preloaded.isOpen();
+    preloaded.preloadImages (names);
+    const bool refused = openedWhole && ! preloaded.isOpen();
+
+    for (const auto& name : names)
+    {
+        const auto expected = plain.loadImage (name.toRawUTF8());
+        const auto image = preloaded.loadImage (name.toRawUTF8());
+
+        if (refused)
+            check (image.isNull());
+        else
+            check (image.isValid() == expected.isValid() && (! image.isValid() || image.getBounds() == expected.getBounds()));
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     if (! archiveFile().replaceWithData (data, size))
@@ -147,5 +175,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         check (! emptied || (image.isNull() && ! archive.isOpen()));
     }
 
+    checkPreloadingGivesTheSamePictures (data, size);
     return 0;
 }

@@ -275,8 +275,15 @@ TEST_F (AssetArchiveTest, PreloadedPicturesAreTheOnesLoadImageDecodes)
     entries.push_back ({ "cut.png", pngOf (6, 4).substr (0, 60) });
     const auto file = write (rawArchive (entries));
 
+    // Every name once, one twice, and one the archive does not hold.
+    juce::StringArray names;
+    for (const auto& entry : entries)
+        names.add (entry.name);
+    names.add ("picture-3.png");
+    names.add ("missing.png");
+
     AssetArchive plain (file), preloaded (file);
-    preloaded.preloadImages();
+    preloaded.preloadImages (names);
 
     for (const auto& entry : entries)
     {
@@ -298,7 +305,7 @@ TEST_F (AssetArchiveTest, PreloadedPicturesAreTheOnesLoadImageDecodes)
     EXPECT_TRUE (preloaded.loadImage ("missing.png").isNull());
 
     AssetArchive closed (dataRoot.root.getChildFile ("none.tha"));
-    closed.preloadImages();
+    closed.preloadImages (names);
     EXPECT_TRUE (closed.loadImage ("picture-0.png").isNull());
 }
 
@@ -411,11 +418,15 @@ TEST_F (AssetArchiveTest, CraftedArchivesHoldLittleWhileTheWindowLoadsThem)
         std::vector<juce::Image> kept;
         {
             ScopedMemoryBound bound (1024 * 1024 * 1024);
-            AssetArchive archive (file);
-            archive.preloadImages();
-
+            juce::StringArray names;
             for (size_t i = 0; i < picturesAsked; ++i)
-                kept.push_back (archive.loadImage (("picture-" + std::to_string (i) + ".png").c_str()));
+                names.add ("picture-" + juce::String (i) + ".png");
+
+            AssetArchive archive (file);
+            archive.preloadImages (names);
+
+            for (const auto& name : names)
+                kept.push_back (archive.loadImage (name.toRawUTF8()));
 
             EXPECT_LT (bound.peakResidentGrowth(), residentBound) << c.what;
         }
