@@ -251,6 +251,25 @@ bool mayWriteOrMake (const juce::File& folder)
     }
 }
 
+/** True when a save may put its new file in place of what lies at file:
+    nothing lies there yet, or this user may replace it. A save renames its
+    new file over the old one, and in a folder with the sticky bit, as the
+    shared folder of a root install has, only the file's owner, the folder's
+    and root may do that: another user's file there could never be replaced. */
+bool mayReplace (const juce::File& file)
+{
+    struct stat entry {}, folder {};
+
+    if (::lstat (file.getFullPathName().toRawUTF8(), &entry) != 0)
+        return errno == ENOENT;
+
+    if (::stat (file.getParentDirectory().getFullPathName().toRawUTF8(), &folder) != 0)
+        return false;
+
+    const auto user = ::geteuid();
+    return (folder.st_mode & S_ISVTX) == 0 || user == 0 || entry.st_uid == user || folder.st_uid == user;
+}
+
 /** True when no damaged file is left at the path for the framework to parse:
     it has been deleted, or has gone already. */
 bool removeDamagedFile (const juce::File& file)
@@ -305,7 +324,12 @@ SettingsStore::~SettingsStore()
 
 juce::File SettingsStore::getSettingsFile() const
 {
-    return settingsFolder.getChildFile (productName + ".settings");
+    return settingsFileIn (settingsFolder);
+}
+
+juce::File SettingsStore::settingsFileIn (const juce::File& candidateFolder) const
+{
+    return candidateFolder.getChildFile (productName + ".settings");
 }
 
 juce::File SettingsStore::chooseSettingsFolder() const
@@ -314,7 +338,8 @@ juce::File SettingsStore::chooseSettingsFolder() const
     // leaves no folder behind. Where neither folder can be written, the
     // user's own is kept, and its saves fail: the values then last only
     // while the host runs.
-    return mayWriteOrMake (folder) ? folder : productFolderIn (userConfigRoot(), productName);
+    const bool machineWideWorks = mayWriteOrMake (folder) && mayReplace (settingsFileIn (folder));
+    return machineWideWorks ? folder : productFolderIn (userConfigRoot(), productName);
 }
 
 void SettingsStore::setValue (const juce::String& key, const juce::String& value)

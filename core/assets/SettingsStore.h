@@ -48,9 +48,10 @@ public:
     std::unique_ptr<juce::PropertiesFile> properties;
 
 private:
-    /** The machine-wide folder where this user may write it, else the
-        user's own. */
+    /** The machine-wide folder where this user may write it and replace
+        the settings file there, else the user's own. */
     juce::File chooseSettingsFolder() const;
+    juce::File settingsFileIn (const juce::File& candidateFolder) const;
 
     /** reload, telling whether the file may be replaced by a save. */
     bool takeInSavedValues();

@@ -231,11 +231,16 @@ TEST (SettingsStorePlace, MachineWideWhereThisUserMayWriteThereElseInTheUsersOwn
 {
     std::unique_ptr<ScopedReadOnlyFolder> readOnly;
 
+    // Users of the machine other than the one running the test, for the case
+    // of a settings file another user left in the shared folder.
+    constexpr uid_t firstUser = 65530, secondUser = 65531;
+
     struct Case
     {
         const char* what;
         std::function<bool (const ScopedDataRoot&)> prepare; // false: the case cannot be made here
         Place place;
+        uid_t runAs = 0;                                      // 0: the test's own user
     };
 
     const Case cases[] = {
@@ -258,6 +263,18 @@ TEST (SettingsStorePlace, MachineWideWhereThisUserMayWriteThereElseInTheUsersOwn
               return readOnly->holds();
           },
           Place::usersOwn },
+        { "another user's settings file in the folder a root install makes",
+          [] (const ScopedDataRoot& roots)
+          {
+              // Only root can hand a file to another user and then act as a third.
+              const auto file = settingsFileIn (roots, Place::machineWide);
+              return ::geteuid() == 0 && roots.productFolder().createDirectory().wasOk()
+                  && ::chmod (roots.productFolder().getFullPathName().toRawUTF8(), 01777) == 0
+                  && file.replaceWithText ("another user's")
+                  && ::chown (file.getFullPathName().toRawUTF8(), firstUser, firstUser) == 0
+                  && ::chmod (roots.configRoot.getFullPathName().toRawUTF8(), 0777) == 0;
+          },
+          Place::usersOwn, secondUser },
     };
 
     for (const auto& c : cases)
@@ -272,17 +289,28 @@ TEST (SettingsStorePlace, MachineWideWhereThisUserMayWriteThereElseInTheUsersOwn
         }
 
         const auto other = c.place == Place::machineWide ? Place::usersOwn : Place::machineWide;
+        const auto otherBefore = settingsFileIn (roots, other).loadFileAsString();
         {
-            SettingsStore store ("Lullwick", "Tarnholm");
-            EXPECT_EQ (store.getSettingsFile(), settingsFileIn (roots, c.place)) << c.what;
-            store.setValue ("Zoom", "150");
+            // The effective user only: root takes itself back at the end.
+            const bool actsAsAnother = c.runAs != 0 && ::seteuid (c.runAs) == 0;
+            ASSERT_EQ (actsAsAnother, c.runAs != 0) << c.what;
+
+            {
+                SettingsStore store ("Lullwick", "Tarnholm");
+                EXPECT_EQ (store.getSettingsFile(), settingsFileIn (roots, c.place)) << c.what;
+                store.setValue ("Zoom", "150");
+            }
+
+            // As after the host has been restarted.
+            SettingsStore later ("Lullwick", "Tarnholm");
+            EXPECT_EQ (zoomOf (later), "150") << c.what;
+
+            if (actsAsAnother)
+                EXPECT_EQ (::seteuid (0), 0);
         }
 
-        // As after the host has been restarted.
-        SettingsStore later ("Lullwick", "Tarnholm");
-        EXPECT_EQ (zoomOf (later), "150") << c.what;
         EXPECT_TRUE (settingsFileIn (roots, c.place).existsAsFile()) << c.what;
-        EXPECT_FALSE (settingsFileIn (roots, other).exists()) << c.what;
+        EXPECT_EQ (settingsFileIn (roots, other).loadFileAsString(), otherBefore) << c.what;
         readOnly.reset();
     }
 }
