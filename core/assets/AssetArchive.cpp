@@ -4,7 +4,6 @@
 #include "core/assets/RegularFile.h"
 #include "core/assets/SharedDataFolder.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -281,14 +280,15 @@ void AssetArchive::preloadImages (const juce::StringArray& names)
     // only the decoding, which owns nothing but its own bytes and picture,
     // is shared out.
     std::vector<PendingPicture> pictures;
+    auto uniqueNames = names;
+    uniqueNames.removeDuplicates (false);
 
-    for (const auto& name : names)
+    for (const auto& name : uniqueNames)
     {
         const auto* rawName = name.toRawUTF8();
         const std::string key (rawName);
 
-        if (preloadedImages.count (key) != 0
-            || std::any_of (pictures.begin(), pictures.end(), [&] (const PendingPicture& p) { return p.name == key; }))
+        if (preloadedImages.count (key) != 0)
             continue;
 
         // An entry the caller holds from getEntry stays where it is.
